@@ -1,0 +1,153 @@
+// The host: everything the Win32 core needs from the outside world.
+//
+// The core (user32, kernel32, resource) keeps windows, messages, dialogs,
+// controls and menus, and paints every frame itself into a DrawList.  A host
+// only shows those lists on top-level surfaces, reports input, keeps the
+// clock, waits, and sounds tones.  Two hosts exist: sdl/ for real use and
+// headless/ for tests (injected input, a virtual clock, a record of what
+// was shown and sounded).
+//
+// Glossary
+//   surface   a top-level window of the host: one per top-level Win32
+//             window (the iconic main window, each dialog) and one per open
+//             popup menu.  Placed in screen pixels.
+//   draw list what one surface shows, in surface pixels, painted in order.
+//   tone      a sine-like note of a frequency and a length, heard whole
+//             before playTone returns.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Color {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
+
+// An image such as a decoded icon: pixels row by row from the top, each
+// 0xAARRGGBB; alpha 0 is transparent, 255 opaque.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// One painting step.  Coordinates are surface pixels.
+struct DrawCommand {
+    enum class Kind {
+        Fill,       // rect filled with color
+        Text,       // text in the dialog font, color, its top-left at
+                    // (rect.x, rect.y), clipped to rect
+        Picture,    // image drawn with its top-left at (rect.x, rect.y),
+                    // scaled to rect's size if that differs
+    };
+    Kind kind = Kind::Fill;
+    Rect rect;
+    Color color;
+    std::string text;
+    const Image *image = nullptr;   // owned by the core, lives while shown
+};
+using DrawList = std::vector<DrawCommand>;
+
+using SurfaceId = uint32_t;         // 0 is never a surface
+
+struct SurfaceSpec {
+    Rect rect;                      // screen pixels
+    std::string title;              // for the task bar
+    const Image *icon = nullptr;    // for the task bar, may be null
+    bool popup = false;             // a popup menu: no task-bar entry, above the rest
+};
+
+// Keys are Win32 virtual-key codes (VK_TAB 0x09, VK_RETURN 0x0D, VK_ESCAPE
+// 0x1B, VK_SPACE 0x20, VK_END 0x23, VK_HOME 0x24, VK_LEFT..VK_DOWN
+// 0x25..0x28, VK_F4 0x73, 'A'..'Z' as upper-case letters, '0'..'9').
+enum Modifier : uint8_t {
+    ModShift = 1,
+    ModControl = 2,
+    ModAlt = 4,
+};
+
+struct InputEvent {
+    enum class Kind {
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        KeyDown,        // repeats while held, with repeat set
+        KeyUp,
+        CloseRequest,   // the window manager's close gesture on a surface
+        Exposed,        // the surface must be presented again
+        FocusLost,      // the surface lost the keyboard (cancels drags, menus)
+    };
+    Kind kind = Kind::MouseMove;
+    SurfaceId surface = 0;
+    Point position;             // surface pixels, for mouse events; the
+                                // position may lie outside the surface
+                                // while a button is held
+    int button = 0;             // 1 left, 2 middle, 3 right
+    int clicks = 1;             // 2 for the second press of a double-click
+    uint16_t key = 0;           // virtual-key code
+    uint8_t modifiers = 0;      // Modifier bits held at the time
+    bool repeat = false;
+};
+
+// The dialog font, as the host resolved it, in pixels.
+struct FontMetrics {
+    int height = 13;            // ascent plus descent
+    int ascent = 10;
+    int averageWidth = 6;       // of "A".."Z" and "a".."z", rounded as Win32 does
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // ---- screen and surfaces ----
+    virtual Rect screen() const = 0;
+    virtual SurfaceId createSurface(const SurfaceSpec &spec) = 0;
+    virtual void destroySurface(SurfaceId surface) = 0;
+    virtual void moveSurface(SurfaceId surface, Rect rect) = 0;
+    virtual void showSurface(SurfaceId surface, bool shown) = 0;
+    virtual void present(SurfaceId surface, const DrawList &frame) = 0;
+    // Lines and borders are this many pixels thick (2 on a high-DPI screen).
+    virtual int pixelScale() const = 0;
+
+    // ---- text ----
+    virtual FontMetrics fontMetrics() const = 0;
+    virtual int textWidth(std::string_view text) const = 0;
+
+    // ---- time and input ----
+    virtual uint64_t nowMs() = 0;
+    // The next input event, waiting at most until the absolute time
+    // deadlineMs (forever without one).  False when the deadline passed
+    // first.  Never polls: a host with nothing to report sleeps.
+    virtual bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) = 0;
+
+    // ---- sound ----
+    // Sounds the tone and returns once it has been heard.  Without an audio
+    // device it waits out the same length in silence.
+    virtual void playTone(uint32_t frequencyHz, uint32_t lengthMs) = 0;
+};
+
+// The host the core talks to; set once by the start-up code or a test.
+Host &current();
+void install(Host *host);
+
+}  // namespace host
