@@ -29,5 +29,11 @@ target_include_directories(wheezle_program PRIVATE res PUBLIC platform/include)
 
 add_subdirectory(platform)
 
+# The program as a person runs it: on the SDL host.
+if(TARGET winapi_sdl)
+    add_executable(wheezle $<TARGET_OBJECTS:wheezle_program>)
+    target_link_libraries(wheezle PRIVATE winapi_startup winapi_sdl winapi_core winapi_program_resources)
+endif()
+
 enable_testing()
 add_subdirectory(tests)
