@@ -1,0 +1,181 @@
+#include "host/sdl/font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <optional>
+#include <strings.h>
+#include <vector>
+
+namespace host::sdl {
+
+namespace {
+
+struct Face {
+    std::string file;
+    std::string family;
+    std::string style;
+};
+
+// Families tried in order; a match counts only when fontconfig answers with
+// one of the accepted names, since it answers every query with something.
+struct Choice {
+    const char *ask;
+    std::vector<const char *> accept;   // empty: whatever comes back
+};
+
+const Choice kChoices[] = {
+    {"MS Sans Serif", {"MS Sans Serif", "Microsoft Sans Serif"}},
+    {"Microsoft Sans Serif", {"Microsoft Sans Serif"}},
+    {"Arial", {"Arial", "Liberation Sans", "Arimo"}},
+    {"Liberation Sans", {"Liberation Sans"}},
+    {"sans-serif", {}},
+};
+
+bool hasFamily(FcPattern *font, const std::vector<const char *> &names)
+{
+    FcChar8 *family = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        for (const char *name : names)
+            if (strcasecmp(reinterpret_cast<const char *>(family), name) == 0)
+                return true;
+    return false;
+}
+
+std::optional<Face> match(const Choice &choice, int pixelSize)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(choice.ask));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *font = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font)
+        return std::nullopt;
+
+    std::optional<Face> face;
+    FcChar8 *file = nullptr, *family = nullptr, *style = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
+        (choice.accept.empty() || hasFamily(font, choice.accept))) {
+        face = Face{reinterpret_cast<const char *>(file), "", ""};
+        if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
+            face->family = reinterpret_cast<const char *>(family);
+        if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch)
+            face->style = reinterpret_cast<const char *>(style);
+    }
+    FcPatternDestroy(font);
+    return face;
+}
+
+// The platform's character height for 8 pt at 96 dpi times the scale.
+int pixelSizeFor(int scale)
+{
+    return int(std::lround(8.0 * 96.0 * scale / 72.0));
+}
+
+// Windows-1252's 0x80..0x9F; 0 where the code page has no character.
+const uint16_t kHighControls[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+void appendUtf8(std::string &out, uint32_t code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string ansiToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        uint32_t code = byte;
+        if (byte >= 0x80 && byte < 0xA0)
+            code = kHighControls[byte - 0x80] ? kHighControls[byte - 0x80] : '?';
+        appendUtf8(out, code);
+    }
+    return out;
+}
+
+std::unique_ptr<DialogFont> DialogFont::open(int scale, std::string &error)
+{
+    const int pixels = pixelSizeFor(scale);
+    if (!FcInit()) {
+        error = "fontconfig could not be initialised";
+        return nullptr;
+    }
+    std::vector<Face> candidates;
+    for (const Choice &choice : kChoices)
+        if (std::optional<Face> face = match(choice, pixels))
+            candidates.push_back(*face);
+    // fontconfig's configuration and caches are a good part of the
+    // process's memory, and the face is all that is needed of them.
+    FcFini();
+
+    for (const Face &face : candidates) {
+        // SDL2_ttf's point size at its default 72 dpi is the em in pixels.
+        TTF_Font *font = TTF_OpenFont(face.file.c_str(), pixels);
+        if (!font)
+            continue;
+        std::string description = face.family + " " + face.style + ", " +
+                                  std::to_string(pixels) + " px (" + face.file + ")";
+        return std::unique_ptr<DialogFont>(new DialogFont(font, std::move(description)));
+    }
+    error = "no font for \"MS Sans Serif\" or any sans-serif face is installed";
+    return nullptr;
+}
+
+DialogFont::DialogFont(TTF_Font *font, std::string description)
+    : font_(font), description_(std::move(description))
+{
+    TTF_SetFontKerning(font_, 0);
+    metrics_.ascent = TTF_FontAscent(font_);
+    metrics_.height = metrics_.ascent - TTF_FontDescent(font_);
+    const int alphabet = width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    metrics_.averageWidth = (alphabet / 26 + 1) / 2;
+}
+
+DialogFont::~DialogFont()
+{
+    TTF_CloseFont(font_);
+}
+
+int DialogFont::width(std::string_view text) const
+{
+    if (text.empty())
+        return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font_, ansiToUtf8(text).c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
+SDL_Surface *DialogFont::render(std::string_view text, Color color) const
+{
+    if (text.empty())
+        return nullptr;
+    const SDL_Color c{color.red, color.green, color.blue, 255};
+    return TTF_RenderUTF8_Blended(font_, ansiToUtf8(text).c_str(), c);
+}
+
+}  // namespace host::sdl

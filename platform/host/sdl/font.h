@@ -1,0 +1,55 @@
+// The dialog font: "MS Sans Serif" 8 pt, as close as this machine has it.
+//
+// fontconfig picks the face: MS Sans Serif (or Microsoft Sans Serif) when
+// it is installed, else a face metric-compatible with Arial (Liberation
+// Sans, Arimo), which keeps dialog texts the width their templates were
+// laid out for, and only then the default sans.  SDL2_ttf renders it at
+// the platform's size for 8 pt: round(8 * 96 * scale / 72) pixels to the
+// em, 11 at scale 1.  The metrics are those Win32 reports for a dialog
+// font: height = ascent + descent, average width = the width of "A".."Z"
+// "a".."z" divided by 26, plus one, halved.
+//
+// Texts arrive as the program's 8-bit strings (Windows-1252) and are
+// rendered as they are: no kerning, as GetTextExtentPoint measures.
+#pragma once
+
+#include "host/host.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace host::sdl {
+
+class DialogFont {
+public:
+    // Null, with the reason in error, when no face can be found or opened.
+    // Needs TTF_Init to have succeeded.
+    static std::unique_ptr<DialogFont> open(int scale, std::string &error);
+    ~DialogFont();
+    DialogFont(const DialogFont &) = delete;
+    DialogFont &operator=(const DialogFont &) = delete;
+
+    const FontMetrics &metrics() const { return metrics_; }
+    int width(std::string_view text) const;
+    // The text drawn in color on a transparent surface (the caller frees
+    // it), or null for an empty text.
+    SDL_Surface *render(std::string_view text, Color color) const;
+    // Which face at which size, for diagnostics.
+    const std::string &description() const { return description_; }
+
+private:
+    DialogFont(TTF_Font *font, std::string description);
+
+    TTF_Font *font_;
+    FontMetrics metrics_;
+    std::string description_;
+};
+
+// Windows-1252 to UTF-8; bytes the code page leaves undefined become '?'.
+std::string ansiToUtf8(std::string_view text);
+
+}  // namespace host::sdl

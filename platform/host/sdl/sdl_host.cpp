@@ -1,0 +1,378 @@
+#include "host/sdl/sdl_host.h"
+
+#include "host/sdl/audio.h"
+#include "host/sdl/font.h"
+#include "host/sdl/keys.h"
+#include "host/sdl/raster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace host::sdl {
+
+namespace {
+
+struct Surface {
+    SDL_Window *window = nullptr;
+    Rect rect;
+    bool popup = false;
+    bool shown = false;
+};
+
+// Win32's double-click rectangle is 4 pixels wide around the first click.
+constexpr int kDoubleClickRadius = 2;
+
+bool startVideo(std::string &error)
+{
+    // Either desktop, never a console takeover (kmsdrm) or an invisible
+    // driver: without a display the program should say so and stop.
+    if (std::getenv("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    for (const char *driver : {"x11", "wayland"}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    error = "cannot open a window: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY)";
+    return false;
+}
+
+int chooseScale()
+{
+    if (const char *forced = std::getenv("WHEEZLE_SCALE")) {
+        const int scale = std::atoi(forced);
+        if (scale >= 1 && scale <= 4)
+            return scale;
+    }
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= 48 && dpi <= 480)
+        return std::clamp(int(std::lround(dpi / 96.0f)), 1, 4);
+    return 1;
+}
+
+class SdlHost final : public Host {
+public:
+    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool audio)
+        : scale_(scale), font_(std::move(font)), tones_(audio)
+    {
+    }
+
+    ~SdlHost() override
+    {
+        for (auto &[id, surface] : surfaces_)
+            SDL_DestroyWindow(surface.window);
+        surfaces_.clear();
+        font_.reset();
+        TTF_Quit();
+        SDL_Quit();
+    }
+
+    // ---- screen and surfaces ----
+
+    Rect screen() const override
+    {
+        SDL_Rect r{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &r);
+        return Rect{r.x, r.y, r.w, r.h};
+    }
+
+    SurfaceId createSurface(const SurfaceSpec &spec) override
+    {
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        if (spec.popup)
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        SDL_Window *window =
+            SDL_CreateWindow(spec.title.c_str(), spec.rect.x, spec.rect.y,
+                             std::max(1, spec.rect.width), std::max(1, spec.rect.height), flags);
+        if (!window)
+            return 0;
+        if (spec.icon) {
+            if (SDL_Surface *icon = surfaceOf(*spec.icon)) {
+                SDL_SetWindowIcon(window, icon);
+                SDL_FreeSurface(icon);
+            }
+        }
+        const SurfaceId id = SDL_GetWindowID(window);
+        surfaces_[id] = Surface{window, spec.rect, spec.popup, false};
+        return id;
+    }
+
+    void destroySurface(SurfaceId id) override
+    {
+        auto it = surfaces_.find(id);
+        if (it == surfaces_.end())
+            return;
+        const bool hadKeyboard = SDL_GetKeyboardFocus() == it->second.window;
+        SDL_DestroyWindow(it->second.window);
+        surfaces_.erase(it);
+        forgetShown(id);
+        if (hadKeyboard)
+            refocus();
+    }
+
+    void moveSurface(SurfaceId id, Rect rect) override
+    {
+        Surface *surface = find(id);
+        if (!surface)
+            return;
+        SDL_SetWindowPosition(surface->window, rect.x, rect.y);
+        if (rect.width != surface->rect.width || rect.height != surface->rect.height)
+            SDL_SetWindowSize(surface->window, std::max(1, rect.width), std::max(1, rect.height));
+        surface->rect = rect;
+    }
+
+    void showSurface(SurfaceId id, bool shown) override
+    {
+        Surface *surface = find(id);
+        if (!surface || surface->shown == shown)
+            return;
+        surface->shown = shown;
+        if (shown && surface->popup) {
+            // Without a window manager SDL gives every window it maps the
+            // keyboard; a menu must leave it with its owner, as it does
+            // under a window manager.
+            SDL_Window *owner = SDL_GetKeyboardFocus();
+            SDL_ShowWindow(surface->window);
+            if (!owner && !shownOrder_.empty())
+                owner = find(shownOrder_.back())->window;
+            if (owner && owner != surface->window)
+                SDL_SetWindowInputFocus(owner);
+        } else if (shown) {
+            SDL_ShowWindow(surface->window);
+            shownOrder_.push_back(id);
+            SDL_RaiseWindow(surface->window);
+            SDL_SetWindowInputFocus(surface->window);
+        } else {
+            const bool hadKeyboard = SDL_GetKeyboardFocus() == surface->window;
+            SDL_HideWindow(surface->window);
+            forgetShown(id);
+            if (hadKeyboard)
+                refocus();
+        }
+    }
+
+    void present(SurfaceId id, const DrawList &frame) override
+    {
+        Surface *surface = find(id);
+        if (!surface)
+            return;
+        SDL_Surface *pixels = SDL_GetWindowSurface(surface->window);
+        if (!pixels)
+            return;
+        paint(pixels, frame, *font_);
+        SDL_UpdateWindowSurface(surface->window);
+    }
+
+    int pixelScale() const override { return scale_; }
+
+    // ---- text ----
+
+    FontMetrics fontMetrics() const override { return font_->metrics(); }
+    int textWidth(std::string_view text) const override { return font_->width(text); }
+
+    // ---- time and input ----
+
+    uint64_t nowMs() override { return SDL_GetTicks64(); }
+
+    bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override
+    {
+        for (;;) {
+            std::optional<uint64_t> wake = deadlineMs;
+            if (const std::optional<uint64_t> close = tones_.closeDeadline())
+                wake = wake ? std::min(*wake, *close) : *close;
+            SDL_Event e;
+            int got;
+            if (wake) {
+                const uint64_t now = nowMs();
+                const uint64_t left = *wake > now ? *wake - now : 0;
+                got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX)));
+            } else {
+                got = SDL_WaitEvent(&e);
+            }
+            if (got) {
+                if (translate(e, event))
+                    return true;
+                continue;
+            }
+            const uint64_t now = nowMs();
+            tones_.closeIfIdle(now);
+            if (deadlineMs && now >= *deadlineMs)
+                return false;
+        }
+    }
+
+    // ---- sound ----
+
+    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override
+    {
+        tones_.play(frequencyHz, lengthMs);
+    }
+
+private:
+    Surface *find(SurfaceId id)
+    {
+        auto it = surfaces_.find(id);
+        return it == surfaces_.end() ? nullptr : &it->second;
+    }
+
+    void forgetShown(SurfaceId id)
+    {
+        shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), id), shownOrder_.end());
+    }
+
+    // Without a window manager nobody else hands the keyboard on.
+    void refocus()
+    {
+        if (shownOrder_.empty())
+            return;
+        if (Surface *next = find(shownOrder_.back())) {
+            SDL_RaiseWindow(next->window);
+            SDL_SetWindowInputFocus(next->window);
+        }
+    }
+
+    bool translate(const SDL_Event &e, InputEvent &out)
+    {
+        out = InputEvent{};
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            out.kind = InputEvent::Kind::MouseMove;
+            out.surface = e.motion.windowID;
+            out.position = Point{e.motion.x, e.motion.y};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button < SDL_BUTTON_LEFT || e.button.button > SDL_BUTTON_RIGHT)
+                return false;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+            out.surface = e.button.windowID;
+            out.position = Point{e.button.x, e.button.y};
+            out.button = e.button.button;
+            // A third press is a plain press again, as on Win32.
+            out.clicks = down && e.button.clicks % 2 == 0 ? 2 : 1;
+            holdMouse(e.button.button, down);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.key = virtualKey(e.key.keysym);
+            if (!out.key)
+                return false;
+            out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            out.surface = e.key.windowID;
+            out.repeat = e.key.repeat != 0;
+            out.modifiers = modifierBits(e.key.keysym.mod);
+            return out.surface != 0;
+        case SDL_WINDOWEVENT:
+            out.surface = e.window.windowID;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                out.kind = InputEvent::Kind::CloseRequest;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+                out.kind = InputEvent::Kind::Exposed;
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST: {
+                // Only a loss that lasts: a menu shown without a window
+                // manager takes the keyboard for a moment and hands it back.
+                SDL_Window *window = SDL_GetWindowFromID(e.window.windowID);
+                const Surface *surface = find(e.window.windowID);
+                if (!surface || surface->popup || SDL_GetKeyboardFocus() == window)
+                    return false;
+                out.kind = InputEvent::Kind::FocusLost;
+                return true;
+            }
+            default:
+                return false;
+            }
+        default:
+            return false;
+        }
+        out.modifiers = modifierBits(uint16_t(SDL_GetModState()));
+        return out.surface != 0;
+    }
+
+    // While a button is held the pointer belongs to the surface it went down
+    // on, so that drags beyond it keep reporting.
+    void holdMouse(int button, bool down)
+    {
+        const unsigned bit = 1u << button;
+        const unsigned before = buttonsHeld_;
+        buttonsHeld_ = down ? buttonsHeld_ | bit : buttonsHeld_ & ~bit;
+        if (!before && buttonsHeld_)
+            SDL_CaptureMouse(SDL_TRUE);
+        else if (before && !buttonsHeld_)
+            SDL_CaptureMouse(SDL_FALSE);
+    }
+
+    int scale_;
+    std::unique_ptr<DialogFont> font_;
+    ToneOutput tones_;
+    std::map<SurfaceId, Surface> surfaces_;
+    std::vector<SurfaceId> shownOrder_;
+    unsigned buttonsHeld_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> create(std::string &error)
+{
+    // Before SDL starts, or the window surfaces come from the GL stack.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The process ends on SIGINT and SIGTERM as any program does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Closing is the core's business: the close request is an input event.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+
+    if (SDL_Init(0) != 0) {
+        error = std::string("cannot start SDL (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (!startVideo(error)) {
+        SDL_Quit();
+        return nullptr;
+    }
+    // The core turns virtual keys into characters itself.
+    SDL_StopTextInput();
+    const int scale = chooseScale();
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(kDoubleClickRadius * scale).c_str());
+
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL2_ttf (") + TTF_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<DialogFont> font = DialogFont::open(scale, error);
+    if (!font) {
+        TTF_Quit();
+        SDL_Quit();
+        return nullptr;
+    }
+    // Sound is optional: without it every tone is a silence of its length.
+    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+
+    if (const char *info = std::getenv("WHEEZLE_HOST_INFO"); info && *info == '1') {
+        const FontMetrics &m = font->metrics();
+        std::fprintf(stderr,
+                     "host: video %s, scale %d, font %s: height %d, ascent %d, average width %d; audio %s\n",
+                     SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height,
+                     m.ascent, m.averageWidth, audio ? SDL_GetCurrentAudioDriver() : "none");
+    }
+    return std::make_unique<SdlHost>(scale, std::move(font), audio);
+}
+
+}  // namespace host::sdl
