@@ -88,18 +88,25 @@ TEST(DecodeIcon, RejectsMalformedImages) {
         {"header size that wraps around", [](fixture::Dib &d) { fixture::put32(d.bytes, 0, 0xFFFFFFFF); }},
         {"width 0", [](fixture::Dib &d) { fixture::put32(d.bytes, 4, 0); }},
         {"negative width", [](fixture::Dib &d) { fixture::put32(d.bytes, 4, 0xFFFFFFF7); }},
-        {"wider than any icon", [](fixture::Dib &d) { fixture::put32(d.bytes, 4, 257); }},
+        {"wider than any icon, all its bits present",
+         [](fixture::Dib &d) { d = fixture::writeDib(257, 1, 1, std::vector<uint32_t>(257, kRed), {kRed}); }},
         {"height not doubled (odd)", [](fixture::Dib &d) { fixture::put32(d.bytes, 8, 5); }},
         {"height 0", [](fixture::Dib &d) { fixture::put32(d.bytes, 8, 0); }},
         {"top-down (negative) height", [](fixture::Dib &d) { fixture::put32(d.bytes, 8, 0xFFFFFFFA); }},
-        {"taller than any icon", [](fixture::Dib &d) { fixture::put32(d.bytes, 8, 514); }},
+        {"taller than any icon, all its bits present",
+         [](fixture::Dib &d) { d = fixture::writeDib(1, 257, 1, std::vector<uint32_t>(257, kRed), {kRed}); }},
         {"more rows than the data holds", [](fixture::Dib &d) { fixture::put32(d.bytes, 8, 8); }},
         {"wider than the data holds", [](fixture::Dib &d) { fixture::put32(d.bytes, 4, 200); }},
         {"two planes", [](fixture::Dib &d) { fixture::put16(d.bytes, 12, 2); }},
         {"16 bits per pixel", [](fixture::Dib &d) { fixture::put16(d.bytes, 14, 16); }},
         {"2 bits per pixel", [](fixture::Dib &d) { fixture::put16(d.bytes, 14, 2); }},
         {"run-length compressed", [](fixture::Dib &d) { fixture::put32(d.bytes, 16, 2); }},
-        {"more colours than 4 bits index", [](fixture::Dib &d) { fixture::put32(d.bytes, 32, 17); }},
+        {"more colours than 4 bits index",
+         [](fixture::Dib &d) {
+             // 17 palette entries, all present, the bits after them.
+             d.bytes.insert(d.bytes.begin() + static_cast<ptrdiff_t>(d.colourOffset), 13 * 4, 0);
+             fixture::put32(d.bytes, 32, 17);
+         }},
         {"a palette index past the palette",
          [](fixture::Dib &d) { d.bytes[d.colourOffset] = 0xFF; }},
         {"PNG data",

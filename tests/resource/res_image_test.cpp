@@ -137,7 +137,12 @@ TEST(ResImage, RejectsMalformedImages) {
              f.bytes.resize(f.thirdEntry + 8 + 4 + 4);
          }},
         {"header size that ends inside the fields after a string name",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry + 4, 36); }},
+         [](SmallImage &f) {
+             // The fields after "ICON" end at 40; the data, grown to match,
+             // would still end where it did.
+             fixture::put32(f.bytes, f.thirdEntry + 4, 36);
+             fixture::put32(f.bytes, f.thirdEntry, 9);
+         }},
         {"a stray byte after the last entry", [](SmallImage &f) { f.bytes.push_back(0); }},
         {"a partial header after the last entry",
          [](SmallImage &f) { f.bytes.insert(f.bytes.end(), {8, 0, 0, 0, 32, 0, 0, 0}); }},
