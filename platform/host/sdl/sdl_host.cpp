@@ -25,6 +25,7 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
+    bool presented = false;     // the window surface holds a frame
 };
 
 // Win32's double-click rectangle is 4 pixels wide around the first click.
@@ -145,12 +146,14 @@ public:
             // under a window manager.
             SDL_Window *owner = SDL_GetKeyboardFocus();
             SDL_ShowWindow(surface->window);
+            reshow(*surface);
             if (!owner && !shownOrder_.empty())
                 owner = find(shownOrder_.back())->window;
             if (owner && owner != surface->window)
                 SDL_SetWindowInputFocus(owner);
         } else if (shown) {
             SDL_ShowWindow(surface->window);
+            reshow(*surface);
             shownOrder_.push_back(id);
             SDL_RaiseWindow(surface->window);
             SDL_SetWindowInputFocus(surface->window);
@@ -173,6 +176,7 @@ public:
             return;
         paint(pixels, frame, *font_);
         SDL_UpdateWindowSurface(surface->window);
+        surface->presented = true;
     }
 
     int pixelScale() const override { return scale_; }
@@ -232,6 +236,15 @@ private:
         shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), id), shownOrder_.end());
     }
 
+    // The X server keeps no copy of a window's pixels: a frame presented
+    // before the window was mapped, or one uncovered again, is put back
+    // from the window surface at once, without waiting for the core.
+    void reshow(Surface &surface)
+    {
+        if (surface.presented)
+            SDL_UpdateWindowSurface(surface.window);
+    }
+
     // Without a window manager nobody else hands the keyboard on.
     void refocus()
     {
@@ -283,6 +296,8 @@ private:
                 out.kind = InputEvent::Kind::CloseRequest;
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
+                if (Surface *surface = find(e.window.windowID))
+                    reshow(*surface);
                 out.kind = InputEvent::Kind::Exposed;
                 return true;
             case SDL_WINDOWEVENT_FOCUS_LOST: {
