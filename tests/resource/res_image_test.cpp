@@ -1,6 +1,7 @@
 // The .res image reader and resource names: what a well-formed image
 // gives, and that every malformed one fails the parse without reading
 // outside it.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,32 @@ TEST(ResImage, RejectsMalformedImages) {
         c.mutate(f);
         EXPECT_FALSE(ResImage::parse(f.bytes)) << c.what;
     }
+}
+
+// The image sits wherever the loader put it: nothing may depend on its
+// address being aligned (UBSan reports any misaligned load).
+TEST(ResImage, ReadsAnImageAtAnOddAddress) {
+    Bytes whole = resource::programImage();
+    ByteVector shifted(whole.size() + 1);
+    std::copy(whole.begin(), whole.end(), shifted.begin() + 1);
+    auto aligned = ResImage::parse(whole);
+    auto odd = ResImage::parse(Bytes(shifted).subspan(1));
+    ASSERT_TRUE(aligned);
+    ASSERT_TRUE(odd);
+    ASSERT_EQ(odd->entries().size(), aligned->entries().size());
+    for (size_t i = 0; i < odd->entries().size(); ++i) {
+        const auto &a = aligned->entries()[i];
+        const auto &o = odd->entries()[i];
+        EXPECT_TRUE(std::equal(a.data.begin(), a.data.end(), o.data.begin(), o.data.end()));
+        if (a.type.isNumber && a.type.number == resource::kTypeDialog) {
+            auto dialog = resource::parseDialog(o.data);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->items.size(), resource::parseDialog(a.data)->items.size());
+        }
+    }
+    auto icon = resource::loadIcon(*odd, Name::of("WHEEZLE"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixels, resource::loadIcon(*aligned, Name::of("WHEEZLE"))->pixels);
 }
 
 // Where a shorter image may validly end: right after an entry's data, or
