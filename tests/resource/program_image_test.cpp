@@ -2,9 +2,10 @@
 // templates exactly as the resource script lays them out, the two icon
 // groups, and look-ups by name without regard to case.
 //
-// The icons are checked for what any valid picture has (one 32 x 32 4-bit
-// image in the standard 16 colours, decoded to the picture in res/ with the
-// mask applied, corners transparent), not for particular pixels.
+// The icons are checked for what holds whatever is drawn: one 32 x 32
+// 4-bit image in the standard 16 colours that decodes, mask applied, to the
+// picture in res/ it was made from; and the corners that both pictures
+// leave transparent.  No particular pixels are written out here.
 #include <fstream>
 #include <string>
 
