@@ -2,6 +2,7 @@
 
 #include <SDL_timer.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -27,6 +28,11 @@ int toMs(std::chrono::steady_clock::duration d)
 ToneOutput::ToneOutput(bool audioAvailable)
     : audioAvailable_(audioAvailable), lastFrameTaken_(SDL_CreateSemaphore(0))
 {
+}
+
+void ToneOutput::beforeAudioStarts()
+{
+    setenv("PULSE_LATENCY_MSEC", kServerBufferMs, 0);
 }
 
 ToneOutput::~ToneOutput()

@@ -11,6 +11,14 @@
 // tells the event loop when to call closeIfIdle().  An open SDL2 device
 // wakes every period even when paused, and an idle program must not wake.
 //
+// On PulseAudio (and PipeWire's server for it) SDL2 asks the server to
+// buffer a single period, and every scheduling hiccup of a millisecond is
+// then a gap in the tone: a click.  Unless the user chose otherwise, the
+// server is asked to keep kServerBufferMs ahead (PULSE_LATENCY_MSEC, read
+// by libpulse for each stream), which costs a few milliseconds on a note
+// that follows another within kKeepOpenMs and nothing on the first: a new
+// stream starts playing as soon as it has been filled, which takes no time.
+//
 // Without audio (no driver, a device that cannot be opened, or one that
 // goes away in the middle of a note) play() waits out the tone's length in
 // silence and returns; the next tone tries the device again.
@@ -32,6 +40,11 @@ public:
     static constexpr uint32_t kKeepOpenMs = 500;
     static constexpr int kRequestedRate = 48000;
     static constexpr int kRequestedPeriod = 64;
+    static constexpr const char *kServerBufferMs = "5";
+
+    // Settles the audio environment; called before SDL's audio subsystem
+    // starts, while the process has no other threads.
+    static void beforeAudioStarts();
 
     // audioAvailable: whether SDL's audio subsystem was initialised.
     explicit ToneOutput(bool audioAvailable);

@@ -352,6 +352,7 @@ std::unique_ptr<Host> create(std::string &error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Closing is the core's business: the close request is an input event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    ToneOutput::beforeAudioStarts();
 
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
