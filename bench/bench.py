@@ -1,0 +1,339 @@
+#!/usr/bin/python3
+"""Wheezle's benchmarks, through a real sound server; prints a table.
+
+usage: bench.py WHEEZLE BENCH_BUILD [--trials N]
+
+Starts an Xvfb and a PulseAudio server of its own (a null sink at 48 kHz
+mono, on a private runtime directory), measures, and stops both:
+  - click to the tone's first sample, beyond a minimal SDL2 player clicked
+    a fraction of a millisecond earlier (both onsets in one recording of
+    the sink), with the device closed between notes and kept open;
+  - Beep's return against the tone's end: the reference player is clicked
+    the moment playTone returns, so the gap from the tone's last sample to
+    the burst is the error (positive: returns after the tone was heard);
+  - start to the first frame of the icon and of a bare SDL2 surface window,
+    alternated in the same run;
+  - peak memory and CPU ticks while idle for 10 s as an icon and with the
+    keyboard open.
+"""
+import os
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from Xlib import X, display as xdisplay
+from Xlib.ext import xtest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
+import layout  # noqa: E402
+import sound  # noqa: E402
+
+SINK = "nul"
+MARKER = (40, 40)       # inside the reference player's window
+
+
+class Bench:
+    def __init__(self, wheezle, build):
+        self.wheezle = wheezle
+        self.build = build
+        self.tmp = tempfile.mkdtemp(prefix="wheezle-bench-")
+        self.procs = []
+        self.env = dict(os.environ)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self._start_xvfb()
+        self._start_pulse()
+        self.x = xdisplay.Display(self.env["DISPLAY"])
+
+    # ---- services ----
+
+    def spawn(self, args, env=None, **kw):
+        proc = subprocess.Popen(args, env=env or self.env, **kw)
+        self.procs.append(proc)
+        return proc
+
+    def end(self, proc):
+        if proc.poll() is None:
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-br",
+                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise SystemExit("bench: Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def _start_pulse(self):
+        runtime = os.path.join(self.tmp, "runtime")
+        home = os.path.join(self.tmp, "home")
+        os.makedirs(runtime, mode=0o700)
+        os.makedirs(home)
+        socket = os.path.join(self.tmp, "pulse.socket")
+        env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=runtime,
+                   PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
+        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "--log-target=stderr", "--log-level=error",
+                    "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket,
+                    "-L", "module-null-sink sink_name=%s rate=48000 channels=1" % SINK],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime, PULSE_SERVER="unix:" + socket,
+                        SDL_AUDIODRIVER="pulseaudio")
+        deadline = time.monotonic() + 20
+        while subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode != 0:
+            if time.monotonic() > deadline:
+                raise SystemExit("bench: PulseAudio did not start")
+            time.sleep(0.1)
+
+    def close(self):
+        for proc in reversed(self.procs):
+            self.end(proc)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # ---- X ----
+
+    def click(self, point, button=1):
+        xtest.fake_input(self.x, X.MotionNotify, x=point[0], y=point[1])
+        xtest.fake_input(self.x, X.ButtonPress, button)
+        xtest.fake_input(self.x, X.ButtonRelease, button)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env,
+                              capture_output=True, text=True).stdout.strip()
+
+    def window(self, title, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            ids = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
+            if ids:
+                shape = self.xdotool("getwindowgeometry", "--shell", ids[-1])
+                f = dict(line.split("=", 1) for line in shape.splitlines() if "=" in line)
+                return (int(f["X"]), int(f["Y"]), int(f["WIDTH"]), int(f["HEIGHT"]))
+            time.sleep(0.05)
+        raise SystemExit("bench: no window " + title)
+
+    def first_frame(self, args, env):
+        """Seconds from starting the program to the first non-black pixels of
+        the first window it maps; the process, still running."""
+        root = self.x.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.x.sync()
+        while self.x.pending_events():
+            self.x.next_event()
+        start = time.perf_counter()
+        proc = self.spawn(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        mapped = None
+        while mapped is None:
+            if time.perf_counter() - start > 20:
+                raise SystemExit("bench: nothing was mapped")
+            select.select([self.x.fileno()], [], [], 0.01)
+            while self.x.pending_events():
+                event = self.x.next_event()
+                if event.type == X.MapNotify:
+                    mapped = event.window
+                    break
+        g = mapped.get_geometry()
+        while True:
+            image = root.get_image(g.x, g.y, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+            if any(image.data):
+                break
+            if time.perf_counter() - start > 20:
+                raise SystemExit("bench: the window stayed black")
+        elapsed = time.perf_counter() - start
+        root.change_attributes(event_mask=0)
+        self.x.sync()
+        return elapsed, proc
+
+
+def ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])       # utime + stime
+
+
+def peak_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def host_metrics(stderr_path):
+    import re
+    with open(stderr_path) as f:
+        text = f.read()
+    m = re.search(r"height (\d+), ascent (\d+), average width (\d+)", text)
+    if not m:
+        raise SystemExit("bench: the program did not report its font: " + text)
+    return int(m.group(3)), int(m.group(1)), text.strip()
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def latency_trials(bench, target, trials, gap):
+    """Click-to-first-sample of target beyond the reference, per trial (ms)."""
+    rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "latency.raw"))
+    time.sleep(1.0)
+    for _ in range(trials):
+        bench.click(MARKER)
+        bench.click(target)
+        bench.x.sync()
+        time.sleep(gap)
+    time.sleep(0.5)
+    samples = rec.stop()
+    marks, loud = sound.split(samples)
+    result = []
+    for first, _ in sound.runs(marks, int(sound.RATE * gap / 2)):
+        after = loud[(loud >= first - sound.RATE // 100) & (loud < first + int(sound.RATE * gap * 0.9))]
+        if len(after):
+            result.append(sound.ms(after[0] - first))
+    return result
+
+
+def return_trials(bench, trials, length, gap, idle_ms):
+    """Beep's return against the tone's end, per trial (ms).  The probe
+    waits idle_ms for events after each tone, time in which an idle audio
+    device closes."""
+    probe_env = dict(bench.env)
+    probe = bench.spawn([os.path.join(bench.build, "beep_probe")], env=probe_env,
+                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "return.raw"))
+    time.sleep(1.0)
+    for _ in range(trials):
+        probe.stdin.write(b"440 %d %d\n" % (length, idle_ms))
+        probe.stdin.flush()
+        if probe.stdout.readline().strip() != b"done":
+            raise SystemExit("bench: the probe stopped")
+        bench.click(MARKER)
+        bench.x.sync()
+        time.sleep(gap)
+    time.sleep(0.5)
+    samples = rec.stop()
+    bench.end(probe)
+    marks, loud = sound.split(samples)
+    tone_runs = sound.runs(loud, sound.RATE // 200)
+    result = []
+    for first, _ in sound.runs(marks, int(sound.RATE * gap / 2)):
+        ends = [last for start, last in tone_runs if start < first and first - last < sound.RATE // 2]
+        if ends:
+            result.append(sound.ms(first - ends[-1]))
+    return result
+
+
+def main():
+    args = sys.argv[1:]
+    trials = 20
+    if "--trials" in args:
+        i = args.index("--trials")
+        trials = int(args[i + 1])
+        del args[i:i + 2]
+    if len(args) != 2:
+        raise SystemExit(__doc__)
+    wheezle, build = os.path.abspath(args[0]), os.path.abspath(args[1])
+    bench = Bench(wheezle, build)
+    rows = []
+    try:
+        run(bench, wheezle, build, trials, rows)
+    finally:
+        bench.close()
+    width = max(len(name) for name, _ in rows)
+    print()
+    print("%-*s  %s" % (width, "measure", "figure"))
+    print("%s  %s" % ("-" * width, "-" * 40))
+    for name, value in rows:
+        print("%-*s  %s" % (width, name, value))
+
+
+def run(bench, wheezle, build, trials, rows):
+    # Start-up, alternating with the bare window so that drift hits both.
+    bare_times, app_times, bare_peak = [], [], 0
+    quiet = dict(bench.env)
+    for _ in range(10):
+        t, proc = bench.first_frame([os.path.join(build, "bare_window")], quiet)
+        bare_times.append(t)
+        time.sleep(0.3)
+        bare_peak = max(bare_peak, peak_kb(proc.pid))
+        bench.end(proc)
+        t, proc = bench.first_frame([wheezle], quiet)
+        app_times.append(t)
+        bench.end(proc)
+    b, a = median(bare_times) * 1000, median(app_times) * 1000
+    rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of 10)" % b))
+    rows.append(("start to first frame: Wheezle's icon", "%.1f ms (median of 10), %.2f x the bare window" % (a, a / b)))
+
+    # The program proper, for memory, idle CPU and sound.
+    stderr_path = os.path.join(bench.tmp, "wheezle.stderr")
+    env = dict(bench.env, WHEEZLE_HOST_INFO="1")
+    app = bench.spawn([wheezle], env=env, stdout=subprocess.DEVNULL, stderr=open(stderr_path, "wb"))
+    icon = bench.window("Wheezle")
+    time.sleep(1.0)
+    t0 = ticks(app.pid)
+    time.sleep(10)
+    idle_icon = ticks(app.pid) - t0
+    peak_icon = peak_kb(app.pid)
+
+    icon_point = (icon[0] + icon[2] // 2, icon[1] + min(16, icon[3] // 3))
+    bench.xdotool("mousemove", *icon_point, "click", "--repeat", 2, "--delay", 80, 1)
+    keyboard_rect = bench.window("Zib Button Accordion")
+    average_width, height, info = host_metrics(stderr_path)
+    keyboard = layout.Dialog(keyboard_rect, layout.KEYBOARD_DLU, average_width, height)
+    time.sleep(1.5)
+    t0 = ticks(app.pid)
+    time.sleep(10)
+    idle_keyboard = ticks(app.pid) - t0
+
+    marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    bench.window("MARKER")
+    key = keyboard.key(106)
+    cold = latency_trials(bench, key, trials, 1.0)
+    warm = latency_trials(bench, key, trials, 0.3)
+    peak_app = peak_kb(app.pid)
+    bench.end(app)
+
+    returns_cold = return_trials(bench, trials, 100, 0.8, 700)
+    returns_warm = return_trials(bench, trials, 100, 0.25, 0)
+    bench.end(marker)
+
+    def series(values):
+        if not values:
+            return "no measurements"
+        return "median %+.2f ms (min %+.2f, max %+.2f, n=%d)" % (
+            median(values), min(values), max(values), len(values))
+
+    rows.append(("click to sound beyond the minimal player, device closed between notes", series(cold)))
+    rows.append(("  the very first note after start", "%+.2f ms" % cold[0] if cold else "none"))
+    rows.append(("click to sound beyond the minimal player, device kept open (notes 0.3 s apart)", series(warm)))
+    rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
+    rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))
+    rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (bare_peak / 1024)))
+    rows.append(("peak memory (VmHWM): Wheezle as an icon", "%.1f MB" % (peak_icon / 1024)))
+    rows.append(("peak memory (VmHWM): Wheezle after the keyboard and %d notes" % (len(cold) + len(warm)),
+                 "%.1f MB" % (peak_app / 1024)))
+    rows.append(("CPU while idle 10 s as an icon", "%d ticks (of %d per s)" % (idle_icon, os.sysconf("SC_CLK_TCK"))))
+    rows.append(("CPU while idle 10 s with the keyboard open", "%d ticks" % idle_keyboard))
+    rows.append(("host", info.replace("\n", " ")))
+
+
+if __name__ == "__main__":
+    main()

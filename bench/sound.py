@@ -1,0 +1,58 @@
+"""Recording the null sink and finding onsets in the recording.
+
+The reference player answers a click with a 12 kHz burst; a 4-sample
+moving average nulls it, so the recording splits into the reference alone
+(what the average removes) and everything else (the tones under test).
+Both are on the one sample clock, so intervals between them are counted in
+samples, not guessed from when the monitor's data arrived (it arrives tens
+of milliseconds late, the same for every program)."""
+import os
+import subprocess
+
+import numpy as np
+
+RATE = 48000
+BURST_LEVEL = 8000      # the reference burst is +-20000
+TONE_LEVEL = 40         # the null sink adds no noise; tones peak at 16383
+
+
+class Recorder:
+    def __init__(self, env, sink, path):
+        self.path = path
+        self.proc = subprocess.Popen(
+            ["parec", "-d", sink + ".monitor", "--raw", "--format=s16le", "--rate=%d" % RATE,
+             "--channels=1", "--latency-msec=5"], env=env, stdout=open(path, "wb"))
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
+        samples = np.fromfile(self.path, dtype="<i2").astype(np.float64)
+        os.unlink(self.path)
+        return samples
+
+
+def split(samples):
+    low = np.convolve(samples, np.ones(4) / 4, mode="same")
+    high = samples - low
+    marks = np.flatnonzero(np.abs(high) > BURST_LEVEL)
+    # The burst's own edges leak through the average: mask them.
+    edge = np.zeros(len(samples), bool)
+    for k, m in enumerate(marks):
+        if k == 0 or m - marks[k - 1] > 8 or k + 1 == len(marks) or marks[k + 1] - m > 8:
+            edge[max(0, m - 6):m + 7] = True
+    loud = np.flatnonzero((np.abs(low) > TONE_LEVEL) & ~edge)
+    return marks, loud
+
+
+def runs(indices, gap):
+    """(first, last) of each run of indices whose steps stay within gap."""
+    if len(indices) == 0:
+        return []
+    breaks = np.flatnonzero(np.diff(indices) > gap)
+    firsts = np.concatenate(([indices[0]], indices[breaks + 1]))
+    lasts = np.concatenate((indices[breaks], [indices[-1]]))
+    return list(zip(firsts.tolist(), lasts.tolist()))
+
+
+def ms(samples):
+    return samples * 1000.0 / RATE
