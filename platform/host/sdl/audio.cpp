@@ -1,6 +1,6 @@
 #include "host/sdl/audio.h"
 
-#include <SDL_timer.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +25,7 @@ int toMs(std::chrono::steady_clock::duration d)
 
 }  // namespace
 
-ToneOutput::ToneOutput(bool audioAvailable)
-    : audioAvailable_(audioAvailable), lastFrameTaken_(SDL_CreateSemaphore(0))
+ToneOutput::ToneOutput() : lastFrameTaken_(SDL_CreateSemaphore(0))
 {
 }
 
@@ -40,6 +39,21 @@ ToneOutput::~ToneOutput()
     close();
     if (lastFrameTaken_)
         SDL_DestroySemaphore(lastFrameTaken_);
+}
+
+void ToneOutput::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    // Without audio every tone is a silence of its length.
+    audioAvailable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+const char *ToneOutput::driver() const
+{
+    const char *name = audioAvailable_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "none";
 }
 
 void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes)
@@ -67,6 +81,7 @@ bool ToneOutput::open()
         close();    // it went away while idle
     if (device_)
         return true;
+    start();
     if (!audioAvailable_ || !lastFrameTaken_)
         return false;
     SDL_AudioSpec want{};

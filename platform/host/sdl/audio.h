@@ -1,6 +1,9 @@
 // Beep's output: SDL audio, opened for a tone and closed when idle.
 //
-// play() opens the default output device if it is not open yet (16-bit,
+// start() brings up SDL's audio subsystem; the host calls it once the
+// first frame is on the screen (the first wait for input), since a sound
+// server takes some milliseconds to connect to, and play() calls it if no
+// one did.  play() opens the default output device if it is not open yet (16-bit,
 // mono, 48 kHz and a 64-frame period, taking the rate and channel count the
 // device prefers), gives the audio callback the tone and returns once the
 // callback has taken the tone's last frame and the device has had the time
@@ -46,11 +49,14 @@ public:
     // starts, while the process has no other threads.
     static void beforeAudioStarts();
 
-    // audioAvailable: whether SDL's audio subsystem was initialised.
-    explicit ToneOutput(bool audioAvailable);
+    ToneOutput();
     ~ToneOutput();
     ToneOutput(const ToneOutput &) = delete;
     ToneOutput &operator=(const ToneOutput &) = delete;
+
+    void start();
+    // The audio driver in use, or "none"; after start().
+    const char *driver() const;
 
     void play(uint32_t frequencyHz, uint32_t lengthMs);
 
@@ -66,7 +72,8 @@ private:
     void close();
     bool waitForLastFrame(Clock::time_point toneEnd);
 
-    bool audioAvailable_;
+    bool started_ = false;
+    bool audioAvailable_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec have_{};
     SDL_sem *lastFrameTaken_ = nullptr;

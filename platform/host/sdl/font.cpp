@@ -128,9 +128,6 @@ std::unique_ptr<DialogFont> DialogFont::open(int scale, std::string &error)
     for (const Choice &choice : kChoices)
         if (std::optional<Face> face = match(choice, pixels))
             candidates.push_back(*face);
-    // fontconfig's configuration and caches are a good part of the
-    // process's memory, and the face is all that is needed of them.
-    FcFini();
 
     for (const Face &face : candidates) {
         // SDL2_ttf's point size at its default 72 dpi is the em in pixels.

@@ -65,8 +65,8 @@ int chooseScale()
 
 class SdlHost final : public Host {
 public:
-    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool audio)
-        : scale_(scale), font_(std::move(font)), tones_(audio)
+    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info)
+        : scale_(scale), font_(std::move(font)), info_(info)
     {
     }
 
@@ -192,6 +192,7 @@ public:
 
     bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override
     {
+        startAudio();
         for (;;) {
             std::optional<uint64_t> wake = deadlineMs;
             if (const std::optional<uint64_t> close = tones_.closeDeadline())
@@ -221,10 +222,23 @@ public:
 
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override
     {
+        startAudio();
         tones_.play(frequencyHz, lengthMs);
     }
 
 private:
+    // Once the program first waits, whatever it showed first is on the
+    // screen: the sound server's connection no longer delays it.
+    void startAudio()
+    {
+        if (audioStarted_)
+            return;
+        audioStarted_ = true;
+        tones_.start();
+        if (info_)
+            std::fprintf(stderr, "host: audio %s\n", tones_.driver());
+    }
+
     Surface *find(SurfaceId id)
     {
         auto it = surfaces_.find(id);
@@ -335,6 +349,8 @@ private:
 
     int scale_;
     std::unique_ptr<DialogFont> font_;
+    bool info_;
+    bool audioStarted_ = false;
     ToneOutput tones_;
     std::map<SurfaceId, Surface> surfaces_;
     std::vector<SurfaceId> shownOrder_;
@@ -378,17 +394,15 @@ std::unique_ptr<Host> create(std::string &error)
         SDL_Quit();
         return nullptr;
     }
-    // Sound is optional: without it every tone is a silence of its length.
-    const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-
-    if (const char *info = std::getenv("WHEEZLE_HOST_INFO"); info && *info == '1') {
+    const char *info = std::getenv("WHEEZLE_HOST_INFO");
+    const bool verbose = info && *info == '1';
+    if (verbose) {
         const FontMetrics &m = font->metrics();
-        std::fprintf(stderr,
-                     "host: video %s, scale %d, font %s: height %d, ascent %d, average width %d; audio %s\n",
+        std::fprintf(stderr, "host: video %s, scale %d, font %s: height %d, ascent %d, average width %d\n",
                      SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height,
-                     m.ascent, m.averageWidth, audio ? SDL_GetCurrentAudioDriver() : "none");
+                     m.ascent, m.averageWidth);
     }
-    return std::make_unique<SdlHost>(scale, std::move(font), audio);
+    return std::make_unique<SdlHost>(scale, std::move(font), verbose);
 }
 
 }  // namespace host::sdl

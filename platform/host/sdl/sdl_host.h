@@ -17,6 +17,9 @@
 // scale and audio device chosen on stderr.  SDL's own variables apply
 // (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...).
 //
+// Sound starts when the program first waits for input, so that connecting
+// to a sound server does not hold up the first frame.
+//
 // Missing pieces: no display makes create() fail with a one-line reason;
 // no audio makes every tone a silence of its length.
 #pragma once
