@@ -108,6 +108,33 @@ def frequency(body, rate=RATE):
     return (len(at) - 1) * rate / (at[-1] - at[0])
 
 
+class SoundServer:
+    """A PulseAudio server of the test's own: a null sink, a private socket
+    and runtime directory; stop() ends it, as a crashing server would."""
+
+    def __init__(self, tmp):
+        runtime = os.path.join(tmp, "pulse-runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.socket = os.path.join(tmp, "pulse.socket")
+        env = dict(os.environ, HOME=runtime, XDG_RUNTIME_DIR=runtime,
+                   PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
+        self.proc = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--log-target=stderr", "--log-level=error",
+             "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket,
+             "-L", "module-null-sink sink_name=nul rate=48000 channels=1"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = {"PULSE_SERVER": "unix:" + self.socket, "SDL_AUDIODRIVER": "pulseaudio"}
+        wait_for(lambda: subprocess.run(["pactl", "info"], env=dict(os.environ, **self.env),
+                                        capture_output=True).returncode == 0,
+                 "the sound server")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
 class Desktop:
     """An Xvfb, the program in it, and the means to use it."""
 
@@ -120,6 +147,7 @@ class Desktop:
         self.xvfb = None
         self.app = None
         self.capture = None
+        self.sound_server = None
         self.stderr_path = os.path.join(self.tmp, "stderr")
         self.info = {}
         self._start_xvfb(width, height)
@@ -263,7 +291,13 @@ class Desktop:
 
     # ---- the end ----
 
+    def start_sound_server(self):
+        self.sound_server = SoundServer(self.tmp)
+        return self.sound_server
+
     def close(self):
+        if self.sound_server:
+            self.sound_server.stop()
         for proc in (self.app, self.xvfb):
             if proc and proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)

@@ -154,7 +154,15 @@ DialogFont::DialogFont(TTF_Font *font, std::string description)
 
 DialogFont::~DialogFont()
 {
+    forgetRendered();
     TTF_CloseFont(font_);
+}
+
+void DialogFont::forgetRendered() const
+{
+    for (auto &[key, surface] : rendered_)
+        SDL_FreeSurface(surface);
+    rendered_.clear();
 }
 
 int DialogFont::width(std::string_view text) const
@@ -169,10 +177,20 @@ int DialogFont::width(std::string_view text) const
 
 SDL_Surface *DialogFont::render(std::string_view text, Color color) const
 {
+    constexpr size_t kMostRendered = 256;
     if (text.empty())
         return nullptr;
+    std::string key{char(color.red), char(color.green), char(color.blue)};
+    key += text;
+    if (auto it = rendered_.find(key); it != rendered_.end())
+        return it->second;
+    if (rendered_.size() >= kMostRendered)
+        forgetRendered();
     const SDL_Color c{color.red, color.green, color.blue, 255};
-    return TTF_RenderUTF8_Blended(font_, ansiToUtf8(text).c_str(), c);
+    SDL_Surface *surface = TTF_RenderUTF8_Blended(font_, ansiToUtf8(text).c_str(), c);
+    if (surface)
+        rendered_.emplace(std::move(key), surface);
+    return surface;
 }
 
 }  // namespace host::sdl

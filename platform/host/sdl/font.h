@@ -15,6 +15,7 @@
 
 #include "host/host.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,9 @@ public:
 
     const FontMetrics &metrics() const { return metrics_; }
     int width(std::string_view text) const;
-    // The text drawn in color on a transparent surface (the caller frees
-    // it), or null for an empty text.
+    // The text drawn in color on a transparent surface, or null for an
+    // empty text.  The font keeps the surface (a frame draws the same few
+    // texts again and again) until the next call of render at the latest.
     SDL_Surface *render(std::string_view text, Color color) const;
     // Which face at which size, for diagnostics.
     const std::string &description() const { return description_; }
@@ -44,9 +46,14 @@ public:
 private:
     DialogFont(TTF_Font *font, std::string description);
 
+    void forgetRendered() const;
+
     TTF_Font *font_;
     FontMetrics metrics_;
     std::string description_;
+    // Rendered texts by colour and text; dropped whole when it grows past
+    // what a few dialogs show.
+    mutable std::map<std::string, SDL_Surface *> rendered_;
 };
 
 // Windows-1252 to UTF-8; bytes the code page leaves undefined become '?'.

@@ -30,7 +30,6 @@ void text(SDL_Surface *target, const DrawCommand &command, const DialogFont &fon
     SDL_Rect at{command.rect.x, command.rect.y, rendered->w, rendered->h};
     SDL_BlitSurface(rendered, nullptr, target, &at);
     SDL_SetClipRect(target, nullptr);
-    SDL_FreeSurface(rendered);
 }
 
 void picture(SDL_Surface *target, const DrawCommand &command)
