@@ -1,0 +1,360 @@
+"""One Wine session for the tests: an X server, a Wine prefix and a virtual
+desktop of their own, the program run with a relay trace, the test driver
+and the user's mouse and keyboard (xdotool).
+
+Everything lives in one fresh temporary directory, and everything started
+here is ended here, by its own process id (or, for the prefix's Wine
+processes, by that prefix's wineserver), even when a check has failed.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import relay_trace
+
+# The program's calls worth reading, and nothing else, so that the trace
+# stays small and the program fast.  Beep is forwarded by kernel32 to
+# kernelbase in this Wine; both are listed so that either name is traced.
+TRACED_FUNCTIONS = [
+    "user32.DialogBoxParamA", "user32.EndDialog",
+    "user32.SetScrollPos", "user32.SetScrollRange",
+    "user32.ShowWindow", "user32.AppendMenuA", "user32.GetSystemMenu",
+    "kernel32.Beep", "kernelbase.Beep",
+]
+
+DESKTOP_SIZE = "800x600"
+
+# A program under Wine takes its time on a loaded machine; these bound the
+# waits for a window or a call, they are not what is measured.
+WAIT_SECONDS = 30.0
+POLL_SECONDS = 0.05
+
+REGISTRY = """REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"Default"="{desktop}"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Debug]
+"RelayInclude"="{relay}"
+"""
+
+
+class SessionError(Exception):
+    pass
+
+
+def parse_records(text):
+    """The driver's output: one dict a line, "kind" and the named fields."""
+    records = []
+    for line in text.splitlines():
+        if not line:
+            continue
+        kind, *fields = line.split("\t")
+        record = {"kind": kind}
+        for field in fields:
+            name, _, value = field.partition("=")
+            record[name] = _unescape(value)
+        records.append(record)
+    return records
+
+
+def _unescape(value):
+    out, i = [], 0
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value):
+            out.append({"t": "\t", "n": "\n", "r": "\r"}.get(value[i + 1], value[i + 1]))
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+def number(record, name):
+    """A numeric field of a record (decimal or 0x hexadecimal)."""
+    return int(record[name], 0)
+
+
+class Program:
+    """One run of the program, its trace and its exit status."""
+
+    def __init__(self, session, process, trace_path):
+        self.session = session
+        self.process = process
+        self.trace_path = trace_path
+        self.thread = None
+        self.image = None
+
+    def attach(self):
+        """Waits for the main window, then learns the program's thread and
+        image from inside it, so that its own calls can be told apart."""
+        main = self.session.window("main")
+        module = self.session.probe("main", "module")[0]
+        self.thread = number(module, "tid")
+        base = number(module, "base")
+        self.image = (base, base + number(module, "size"))
+        return main
+
+    def calls(self):
+        return relay_trace.program_calls(self.trace_path, self.thread, *self.image)
+
+    def mark(self):
+        """A place in the trace; calls_since(mark) gives what came after."""
+        return len(self.calls())
+
+    def calls_since(self, mark):
+        return self.calls()[mark:]
+
+    def wait_for_calls(self, mark, predicate, count=1):
+        """Waits until count calls after mark satisfy predicate; returns all
+        calls after mark (those the predicate skips included)."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            calls = self.calls_since(mark)
+            if sum(1 for c in calls if predicate(c)) >= count:
+                return calls
+            if time.monotonic() > deadline:
+                raise SessionError("waited in vain for %d matching call(s); saw %s"
+                                   % (count, [str(c) for c in calls]))
+            time.sleep(POLL_SECONDS)
+
+    def wait(self):
+        """The exit status, once the program has ended."""
+        try:
+            return self.process.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise SessionError("the program did not end")
+
+
+class WineSession:
+    def __init__(self, exe, driver, screenshots):
+        self.exe = os.path.abspath(exe)
+        self.driver = os.path.abspath(driver)
+        self.screenshots = os.path.abspath(screenshots)
+        self.directory = None
+        self.xvfb = None
+        self.env = None
+        self.programs = []
+        self.desktop_origin = (0, 0)
+
+    # --- setting up and tearing down ------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        self.directory = tempfile.mkdtemp(prefix="wheezle-wine-")
+        display = self._start_xvfb()
+        home = os.path.join(self.directory, "home")
+        os.mkdir(home)
+        self.env = dict(
+            os.environ,
+            DISPLAY=":%d" % display,
+            WINEPREFIX=os.path.join(self.directory, "prefix"),
+            WINEDEBUG="-all",
+            # No Mono or Gecko installers, no desktop menu entries: the
+            # session must not ask questions nor leave files behind.
+            WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d",
+            HOME=home,
+            XDG_CACHE_HOME=os.path.join(home, ".cache"),
+            XDG_CONFIG_HOME=os.path.join(home, ".config"),
+            XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+        )
+        subprocess.run(["wineboot", "--init"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=300)
+        registry = os.path.join(self.directory, "wheezle.reg")
+        with open(registry, "w") as f:
+            f.write(REGISTRY.format(desktop=DESKTOP_SIZE, relay=";".join(TRACED_FUNCTIONS)))
+        subprocess.run(["wine", "regedit", "/S", "wheezle.reg"], cwd=self.directory,
+                       env=self.env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
+        # The desktop that wineboot opened is not a virtual one; let the
+        # prefix's processes end, so that the program's start opens the
+        # desktop the registry now asks for.
+        subprocess.run(["wineserver", "-w"], env=self.env, check=True, timeout=120)
+        # Opening it now, from a driver run of no consequence, keeps the
+        # desktop's process away from the program's trace and from the
+        # pipes of later driver runs (whose end it would hold open).
+        subprocess.run(["wine", self.driver, "top"], env=self.env, check=True, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.makedirs(self.screenshots, exist_ok=True)
+
+    def _start_xvfb(self):
+        # -displayfd lets the server pick a free display number itself.
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            write_end = None
+            text = b""
+            while not text.endswith(b"\n"):
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise SessionError("Xvfb did not start")
+                text += chunk
+            return int(text)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+    def close(self):
+        """Ends everything the session started and removes its directory.
+        Safe to call again."""
+        if self.env:
+            for program in self.programs:
+                if program.process.poll() is None:
+                    program.process.kill()
+            # Ends this prefix's Wine processes (and only them).
+            subprocess.run(["wineserver", "-k"], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+            for program in self.programs:
+                try:
+                    program.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    pass
+            self.env = None
+        if self.xvfb:
+            if self.xvfb.poll() is None:
+                self.xvfb.terminate()
+                try:
+                    self.xvfb.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.xvfb.kill()
+                    self.xvfb.wait()
+            self.xvfb = None
+        if self.directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
+            self.directory = None
+
+    # --- the program ---------------------------------------------------
+
+    def start_program(self, show=None):
+        """Starts the program with a relay trace of its calls: as `wine
+        wheezle.exe` does when show is None, else through the driver's
+        launcher with that show command (whose exit status is the
+        program's).  Returns once its main window is there."""
+        trace_path = os.path.join(self.directory, "trace-%d.txt" % len(self.programs))
+        if show is None:
+            command = ["wine", self.exe]
+        else:
+            command = ["wine", self.driver, "launch", str(show), self._windows_path(self.exe)]
+        with open(trace_path, "w") as trace:
+            process = subprocess.Popen(command, env=dict(self.env, WINEDEBUG="+relay"),
+                                       stdout=subprocess.DEVNULL, stderr=trace)
+        program = Program(self, process, trace_path)
+        self.programs.append(program)
+        return program
+
+    def _windows_path(self, path):
+        return "Z:" + path.replace("/", "\\")
+
+    # --- the driver ----------------------------------------------------
+
+    def run_driver(self, *args):
+        result = subprocess.run(["wine", self.driver, *args], env=self.env,
+                                capture_output=True, text=True, timeout=120)
+        records = parse_records(result.stdout)
+        if result.returncode != 0:
+            raise SessionError("driver %s failed (%d): %s %s" % (
+                " ".join(args), result.returncode, result.stdout.strip(), result.stderr.strip()[-2000:]))
+        return records
+
+    def window(self, target):
+        return self.run_driver("window", target)[0]
+
+    def dialog(self, caption):
+        """The dialog's record and its controls' records, in order."""
+        records = self.run_driver("dialog", caption)
+        return records[0], [r for r in records if r["kind"] == "child"]
+
+    def gone(self, target):
+        self.run_driver("gone", target)
+
+    def top_level(self):
+        """The program's visible top-level windows, main window included."""
+        return self.run_driver("top")
+
+    def post(self, target, message, wparam, lparam=0):
+        self.run_driver("post", target, message, str(wparam), str(lparam))
+
+    def send(self, target, *messages):
+        """Sends each (message, wparam, lparam) in turn, each handled before
+        the next is sent."""
+        args = []
+        for message, wparam, lparam in messages:
+            args += [message, str(wparam), str(lparam)]
+        return self.run_driver("send", target, *args)
+
+    def probe(self, target, *requests):
+        return self.run_driver("probe", target, *requests)
+
+    # --- the user ------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=60,
+                       stdout=subprocess.DEVNULL)
+
+    def find_desktop(self):
+        """Where Wine's virtual desktop sits on the X screen: window
+        coordinates from the driver are the desktop's."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            result = subprocess.run(["xdotool", "search", "--name", " - Wine desktop$"],
+                                    env=self.env, capture_output=True, text=True)
+            ids = result.stdout.split()
+            if ids:
+                break
+            if time.monotonic() > deadline:
+                raise SessionError("no Wine desktop window")
+            time.sleep(POLL_SECONDS)
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[0]],
+                                  env=self.env, capture_output=True, text=True, check=True)
+        values = dict(line.split("=", 1) for line in geometry.stdout.split())
+        self.desktop_origin = (int(values["X"]), int(values["Y"]))
+
+    def _screen(self, x, y):
+        return str(x + self.desktop_origin[0]), str(y + self.desktop_origin[1])
+
+    def click(self, x, y, count=1):
+        self.xdotool("mousemove", "--sync", *self._screen(x, y),
+                     "click", "--repeat", str(count), "--delay", "120", "1")
+
+    def drag(self, start, end, steps=6):
+        """Presses the left button at start, moves to end in steps, releases."""
+        self.xdotool("mousemove", "--sync", *self._screen(*start), "mousedown", "1")
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            time.sleep(0.05)
+            self.xdotool("mousemove", "--sync", *self._screen(x, y))
+        time.sleep(0.05)
+        self.xdotool("mouseup", "1")
+
+    def keys(self, *names):
+        self.xdotool("key", "--delay", "80", *names)
+
+    def screenshot(self, name):
+        path = os.path.join(self.screenshots, name + ".png")
+        subprocess.run(["import", "-window", "root", "-display", self.env["DISPLAY"], path],
+                       check=True, timeout=60)
+        print("screenshot:", path, flush=True)
+        return path
