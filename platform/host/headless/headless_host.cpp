@@ -1,0 +1,282 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace headless {
+
+namespace {
+
+bool inside(const host::Rect &r, host::Point p) {
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
+}
+
+int charWidth(unsigned char c) {
+    if (std::isupper(c) || c == 'm' || c == 'w') return 7;
+    if (c == ' ' || std::strchr("il.,:;'!|", c)) return 3;
+    return 5;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(host::Rect screen) : screen_(screen) {}
+
+// ---- surfaces ------------------------------------------------------------------
+
+host::SurfaceId HeadlessHost::createSurface(const host::SurfaceSpec &spec) {
+    SurfaceRecord r;
+    r.id = nextSurface_++;
+    r.rect = spec.rect;
+    r.title = spec.title;
+    r.popup = spec.popup;
+    r.stacking = nextStacking_++;
+    surfaces_[r.id] = r;
+    return r.id;
+}
+
+void HeadlessHost::destroySurface(host::SurfaceId id) {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end()) return;
+    it->second.destroyed = true;
+    it->second.shown = false;
+    if (grab_ == id) grab_ = 0;
+    if (keyboard_ == id) giveKeyboardToTop();
+}
+
+void HeadlessHost::moveSurface(host::SurfaceId id, host::Rect rect) {
+    if (auto it = surfaces_.find(id); it != surfaces_.end() && !it->second.destroyed) it->second.rect = rect;
+}
+
+void HeadlessHost::showSurface(host::SurfaceId id, bool shown) {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end() || it->second.destroyed) return;
+    it->second.shown = shown;
+    if (shown) {
+        it->second.stacking = nextStacking_++;
+        if (!it->second.popup) keyboard_ = id;
+    } else if (keyboard_ == id) {
+        giveKeyboardToTop();
+    }
+}
+
+void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
+    auto it = surfaces_.find(id);
+    if (it == surfaces_.end() || it->second.destroyed) return;
+    it->second.frame = frame;
+    ++it->second.presents;
+}
+
+void HeadlessHost::giveKeyboardToTop() {
+    keyboard_ = 0;
+    int best = 0;
+    for (const auto &[id, r] : surfaces_)
+        if (r.shown && !r.popup && r.stacking > best) {
+            best = r.stacking;
+            keyboard_ = id;
+        }
+}
+
+const SurfaceRecord *HeadlessHost::surface(host::SurfaceId id) const {
+    auto it = surfaces_.find(id);
+    return it == surfaces_.end() ? nullptr : &it->second;
+}
+
+std::vector<const SurfaceRecord *> HeadlessHost::shownSurfaces() const {
+    std::vector<const SurfaceRecord *> list;
+    for (const auto &[id, r] : surfaces_)
+        if (r.shown) list.push_back(&r);
+    std::sort(list.begin(), list.end(), [](auto *a, auto *b) {
+        if (a->popup != b->popup) return !a->popup;
+        return a->stacking < b->stacking;
+    });
+    return list;
+}
+
+const SurfaceRecord *HeadlessHost::shownSurfaceTitled(std::string_view title) const {
+    for (const SurfaceRecord *r : shownSurfaces())
+        if (r->title == title) return r;
+    return nullptr;
+}
+
+const SurfaceRecord *HeadlessHost::openPopup() const {
+    const SurfaceRecord *found = nullptr;
+    for (const SurfaceRecord *r : shownSurfaces())
+        if (r->popup) found = r;
+    return found;
+}
+
+const SurfaceRecord *HeadlessHost::surfaceAt(host::Point p) const {
+    auto list = shownSurfaces();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (inside((*it)->rect, p)) return *it;
+    return nullptr;
+}
+
+// ---- text ----------------------------------------------------------------------
+
+host::FontMetrics HeadlessHost::fontMetrics() const { return host::FontMetrics{13, 10, 6}; }
+
+int HeadlessHost::textWidth(std::string_view text) const {
+    int width = 0;
+    for (char c : text) width += charWidth(static_cast<unsigned char>(c));
+    return width;
+}
+
+// ---- input ---------------------------------------------------------------------
+
+void HeadlessHost::press(host::Point screen, int button, int clicks, uint8_t modifiers) {
+    Pending p;
+    p.event.kind = host::InputEvent::Kind::ButtonDown;
+    p.event.button = button;
+    p.event.clicks = clicks;
+    p.event.modifiers = modifiers;
+    p.screen = screen;
+    pending_.push_back(p);
+}
+
+void HeadlessHost::release(host::Point screen, int button, uint8_t modifiers) {
+    Pending p;
+    p.event.kind = host::InputEvent::Kind::ButtonUp;
+    p.event.button = button;
+    p.event.modifiers = modifiers;
+    p.screen = screen;
+    pending_.push_back(p);
+}
+
+void HeadlessHost::move(host::Point screen, uint8_t modifiers) {
+    Pending p;
+    p.event.kind = host::InputEvent::Kind::MouseMove;
+    p.event.modifiers = modifiers;
+    p.screen = screen;
+    pending_.push_back(p);
+}
+
+void HeadlessHost::click(host::Point screen, int button) {
+    press(screen, button);
+    release(screen, button);
+}
+
+void HeadlessHost::doubleClick(host::Point screen) {
+    press(screen, 1, 1);
+    release(screen, 1);
+    press(screen, 1, 2);
+    release(screen, 1);
+}
+
+void HeadlessHost::keyDown(uint16_t key, uint8_t modifiers, bool repeat) {
+    Pending p;
+    p.kind = Pending::Kind::Key;
+    p.event.kind = host::InputEvent::Kind::KeyDown;
+    p.event.key = key;
+    p.event.modifiers = modifiers;
+    p.event.repeat = repeat;
+    pending_.push_back(p);
+}
+
+void HeadlessHost::keyUp(uint16_t key, uint8_t modifiers) {
+    Pending p;
+    p.kind = Pending::Kind::Key;
+    p.event.kind = host::InputEvent::Kind::KeyUp;
+    p.event.key = key;
+    p.event.modifiers = modifiers;
+    pending_.push_back(p);
+}
+
+void HeadlessHost::key(uint16_t key, uint8_t modifiers) {
+    keyDown(key, modifiers);
+    keyUp(key, modifiers);
+}
+
+void HeadlessHost::surfaceEvent(host::InputEvent::Kind kind, host::SurfaceId surface) {
+    Pending p;
+    p.kind = Pending::Kind::Surface;
+    p.event.kind = kind;
+    p.event.surface = surface;
+    pending_.push_back(p);
+}
+
+void HeadlessHost::advance(uint64_t ms) {
+    Pending p;
+    p.kind = Pending::Kind::Wait;
+    p.waitMs = ms;
+    pending_.push_back(p);
+}
+
+std::optional<host::InputEvent> HeadlessHost::aim(const Pending &p) {
+    host::InputEvent ev = p.event;
+    switch (p.kind) {
+    case Pending::Kind::Key:
+        ev.surface = keyboard_;
+        return ev;
+    case Pending::Kind::Surface:
+        return ev;
+    case Pending::Kind::Wait:
+        return std::nullopt;
+    case Pending::Kind::Mouse:
+        break;
+    }
+    const SurfaceRecord *target = grab_ ? surface(grab_) : surfaceAt(p.screen);
+    if (!target || target->destroyed) {
+        if (ev.kind == host::InputEvent::Kind::ButtonUp) buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
+        if (buttonsHeld_ == 0) grab_ = 0;
+        return std::nullopt;
+    }
+    ev.surface = target->id;
+    ev.position = host::Point{p.screen.x - target->rect.x, p.screen.y - target->rect.y};
+    if (ev.kind == host::InputEvent::Kind::ButtonDown) {
+        ++buttonsHeld_;
+        grab_ = target->id;
+        if (!target->popup) keyboard_ = target->id;
+    } else if (ev.kind == host::InputEvent::Kind::ButtonUp) {
+        buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
+        if (buttonsHeld_ == 0) grab_ = 0;
+    }
+    return ev;
+}
+
+// ---- time ----------------------------------------------------------------------
+
+bool HeadlessHost::waitEvent(host::InputEvent &event, std::optional<uint64_t> deadlineMs) {
+    for (;;) {
+        if (stopping_) throw Stopped{};
+        if (!pending_.empty()) {
+            Pending &p = pending_.front();
+            if (p.kind == Pending::Kind::Wait) {
+                if (!p.until) p.until = now_ + p.waitMs;
+                if (deadlineMs && *deadlineMs <= *p.until) {
+                    now_ = std::max(now_, *deadlineMs);
+                    return false;
+                }
+                now_ = std::max(now_, *p.until);
+                pending_.pop_front();
+                continue;
+            }
+            std::optional<host::InputEvent> aimed = aim(p);
+            pending_.pop_front();
+            if (aimed) {
+                event = *aimed;
+                return true;
+            }
+            continue;
+        }
+        if (deadlineMs && *deadlineMs <= now_) return false;
+        if (!yield_) {
+            if (!deadlineMs) throw Stopped{};
+            now_ = *deadlineMs;
+            return false;
+        }
+        yield_();
+        if (stopping_) throw Stopped{};
+        // The driver may have posted messages rather than input: let the
+        // core look at its queues again.
+        return false;
+    }
+}
+
+void HeadlessHost::playTone(uint32_t frequencyHz, uint32_t lengthMs) {
+    tones_.push_back(ToneRecord{frequencyHz, lengthMs, now_});
+    now_ += lengthMs;
+}
+
+}  // namespace headless

@@ -1,0 +1,136 @@
+// The headless host: host::Host for tests, with no display, no sound
+// device and no real time.
+//
+//   Clock     virtual, starting at 0 ms.  Nothing sleeps: a tone moves the
+//             clock on by its length, and advance(ms) lets time pass with
+//             nothing happening (held buttons auto-repeat meanwhile).
+//   Input     injected at screen positions (press, release, move, click,
+//             doubleClick) or as keys (keyDown, keyUp, key).  Events are
+//             queued and only aimed when the core takes them: a mouse event
+//             goes to the surface that holds the pointer grab (the one the
+//             button went down on) or else to the uppermost shown surface
+//             under its position, in that surface's pixels at that moment;
+//             a key goes to the surface with the keyboard (the last one
+//             shown or clicked that is no popup).
+//   Font      fixed metrics: height 13, ascent 10, average width 6 (as the
+//             platform's dialog font has); text widths are 7 pixels for
+//             capitals, 3 for blanks and narrow letters and punctuation,
+//             5 for the rest, so lines measure about as the real font does.
+//   Records   every surface (rect, title, popup, shown, destroyed, its last
+//             draw list, how often it was presented) and every tone
+//             (frequency, length, start on the virtual clock).
+//
+// Without a driver (see session.h) the host cannot wait for the test: a
+// wait with a deadline moves the clock to it, one without ends the program
+// by throwing headless::Stopped.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace headless {
+
+// Thrown out of waitEvent to end a program that still runs when its test
+// is over.
+struct Stopped {};
+
+struct SurfaceRecord {
+    host::SurfaceId id = 0;
+    host::Rect rect;
+    std::string title;
+    bool popup = false;
+    bool shown = false;
+    bool destroyed = false;
+    host::DrawList frame;
+    int presents = 0;
+    int stacking = 0;           // larger is nearer the viewer
+};
+
+struct ToneRecord {
+    uint32_t frequency = 0;
+    uint32_t lengthMs = 0;
+    uint64_t startMs = 0;
+};
+
+class HeadlessHost final : public host::Host {
+public:
+    explicit HeadlessHost(host::Rect screen = host::Rect{0, 0, 1024, 768});
+
+    // ---- host::Host ----
+    host::Rect screen() const override { return screen_; }
+    host::SurfaceId createSurface(const host::SurfaceSpec &spec) override;
+    void destroySurface(host::SurfaceId surface) override;
+    void moveSurface(host::SurfaceId surface, host::Rect rect) override;
+    void showSurface(host::SurfaceId surface, bool shown) override;
+    void present(host::SurfaceId surface, const host::DrawList &frame) override;
+    int pixelScale() const override { return 1; }
+    host::FontMetrics fontMetrics() const override;
+    int textWidth(std::string_view text) const override;
+    uint64_t nowMs() override { return now_; }
+    bool waitEvent(host::InputEvent &event, std::optional<uint64_t> deadlineMs) override;
+    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override;
+
+    // ---- what was shown and sounded ----
+    const std::vector<ToneRecord> &tones() const { return tones_; }
+    const SurfaceRecord *surface(host::SurfaceId id) const;
+    // Shown surfaces, lowest first.
+    std::vector<const SurfaceRecord *> shownSurfaces() const;
+    const SurfaceRecord *shownSurfaceTitled(std::string_view title) const;
+    // The uppermost shown popup (an open menu), or null.
+    const SurfaceRecord *openPopup() const;
+    host::SurfaceId keyboardSurface() const { return keyboard_; }
+
+    // ---- input, queued for the core ----
+    void press(host::Point screen, int button = 1, int clicks = 1, uint8_t modifiers = 0);
+    void release(host::Point screen, int button = 1, uint8_t modifiers = 0);
+    void move(host::Point screen, uint8_t modifiers = 0);
+    void click(host::Point screen, int button = 1);
+    void doubleClick(host::Point screen);
+    void keyDown(uint16_t key, uint8_t modifiers = 0, bool repeat = false);
+    void keyUp(uint16_t key, uint8_t modifiers = 0);
+    void key(uint16_t key, uint8_t modifiers = 0);
+    void surfaceEvent(host::InputEvent::Kind kind, host::SurfaceId surface);
+    void advance(uint64_t ms);
+    bool inputPending() const { return !pending_.empty(); }
+
+    // ---- hand-over to a driver ----
+    // Called (on the program's thread) whenever the core would wait with
+    // no input left; returns when the driver lets the program go on.
+    void setYield(std::function<void()> yield) { yield_ = std::move(yield); }
+    // Makes the next wait throw Stopped.
+    void stop() { stopping_ = true; }
+
+private:
+    struct Pending {
+        enum class Kind { Mouse, Key, Surface, Wait } kind = Kind::Mouse;
+        host::InputEvent event;
+        host::Point screen;
+        uint64_t waitMs = 0;
+        std::optional<uint64_t> until;
+    };
+
+    std::optional<host::InputEvent> aim(const Pending &pending);
+    const SurfaceRecord *surfaceAt(host::Point screen) const;
+    void giveKeyboardToTop();
+
+    host::Rect screen_;
+    uint64_t now_ = 0;
+    std::map<host::SurfaceId, SurfaceRecord> surfaces_;
+    host::SurfaceId nextSurface_ = 1;
+    int nextStacking_ = 1;
+    host::SurfaceId keyboard_ = 0;
+    host::SurfaceId grab_ = 0;
+    int buttonsHeld_ = 0;
+    std::deque<Pending> pending_;
+    std::vector<ToneRecord> tones_;
+    std::function<void()> yield_;
+    bool stopping_ = false;
+};
+
+}  // namespace headless

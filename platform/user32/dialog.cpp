@@ -1,0 +1,231 @@
+// The dialog manager: DialogBoxParamA, EndDialog, GetDlgItem, MapDialogRect
+// and the dialog class's window procedure.
+//
+// DialogBoxParamA finds the template (plain DLGTEMPLATE, by number or by
+// name in any case) among the module's resources, builds the dialog and
+// its controls, disables the owner, sends WM_INITDIALOG, shows the dialog
+// and runs a modal message loop of its own until EndDialog is called.  The
+// dialog is then destroyed and the owner enabled again; the call returns
+// the value given to EndDialog.  A missing or malformed template, or a
+// control of a class not supported here, fails the call with -1 and leaves
+// nothing behind.
+//
+// Sizes: dialog units scale by the dialog font's base units, the average
+// character width (x) and the font height (y) that the host reports:
+// pixels = units * base / 4 across and / 8 down, rounded.  The template's
+// face and point size are not looked at: the host has one dialog font.
+// The position places the client area, counted from the owner's client
+// area (from the screen's corner when the owner is an icon or absent),
+// and the dialog is then moved to lie on the screen.
+//
+// Focus: when WM_INITDIALOG returns FALSE no control gets the focus; the
+// dialog window itself holds it, so Return means IDOK, and the first TAB
+// goes to the first tab stop.  When it returns TRUE the control in wParam
+// (the first tab stop) gets it.
+//
+// The dialog procedure sees every message after creation; what it returns
+// FALSE for gets the default handling, where WM_CLOSE becomes WM_COMMAND
+// IDCANCEL and the rest goes to DefWindowProcA (SC_CLOSE turns into
+// WM_CLOSE there).
+#include "kernel32/module.h"
+#include "user32/compositor.h"
+#include "user32/controls.h"
+#include "user32/frame.h"
+#include "user32/window.h"
+
+namespace winapi {
+
+namespace {
+
+struct BaseUnits {
+    int x = 6;
+    int y = 13;
+};
+
+BaseUnits baseUnits() {
+    host::FontMetrics metrics = host::current().fontMetrics();
+    return BaseUnits{std::max(1, metrics.averageWidth), std::max(1, metrics.height)};
+}
+
+Rect toPixels(int x, int y, int cx, int cy, BaseUnits base) {
+    return Rect{mulDiv(x, base.x, 4), mulDiv(y, base.y, 8), mulDiv(cx, base.x, 4), mulDiv(cy, base.y, 8)};
+}
+
+const WindowClass *controlClass(const resource::Name &name) {
+    if (!name.isNumber) return findClass(name.text);
+    switch (name.number) {
+    case 0x0080: return findClass("BUTTON");
+    case 0x0082: return findClass("STATIC");
+    case 0x0084: return findClass("SCROLLBAR");
+    default: return nullptr;      // edit, list box, combo box: not here
+    }
+}
+
+std::string itemText(const resource::Name &text) {
+    // An ordinal names a resource (an icon of SS_ICON), written "#n" as
+    // resource names by number are.
+    if (text.isNumber) {
+        std::string named(1, '#');
+        named += std::to_string(text.number);
+        return named;
+    }
+    return text.text;
+}
+
+Rect placeOnScreen(Rect r) {
+    host::Rect screen = host::current().screen();
+    if (right(r) > right(screen)) r.x = right(screen) - r.width;
+    if (bottom(r) > bottom(screen)) r.y = bottom(screen) - r.height;
+    r.x = std::max(r.x, screen.x);
+    r.y = std::max(r.y, screen.y);
+    return r;
+}
+
+// Builds the dialog window and its controls, hidden; null on failure.
+HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND owner) {
+    const WindowClass *dialogClass = tpl.windowClass.isNumber && tpl.windowClass.number == 0
+                                         ? findClass("#32770")
+                                         : (tpl.windowClass.isNumber ? nullptr : findClass(tpl.windowClass.text));
+    if (!dialogClass) return nullptr;
+    if (!tpl.menu.isNumber || tpl.menu.number != 0) return nullptr;   // dialogs with menus: not here
+
+    BaseUnits base = baseUnits();
+    Rect client = toPixels(tpl.x, tpl.y, tpl.cx, tpl.cy, base);
+    FrameInsets in = frameInsets(tpl.style, tpl.exStyle);
+    Point origin{client.x, client.y};
+    Window *o = findWindow(owner);
+    if (o && o->visible() && !o->iconic) {
+        Point up = clientOrigin(*o);
+        origin = Point{origin.x + up.x, origin.y + up.y};
+    } else {
+        host::Rect screen = host::current().screen();
+        origin = Point{origin.x + screen.x, origin.y + screen.y};
+    }
+
+    CreateParams p;
+    p.exStyle = tpl.exStyle;
+    p.windowClass = dialogClass;
+    p.text = tpl.caption;
+    p.style = tpl.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
+    p.rect = placeOnScreen(Rect{origin.x - in.left, origin.y - in.top, client.width + in.left + in.right,
+                                client.height + in.top + in.bottom});
+    p.owner = owner;
+    p.instance = instance;
+    HWND dialog = createWindow(p);
+    if (!dialog) return nullptr;
+
+    for (const resource::DialogItem &item : tpl.items) {
+        CreateParams c;
+        c.exStyle = item.exStyle;
+        c.windowClass = controlClass(item.windowClass);
+        c.text = itemText(item.text);
+        c.style = item.style | WS_CHILD;
+        c.rect = toPixels(item.x, item.y, item.cx, item.cy, base);
+        c.parent = dialog;
+        c.id = static_cast<int16_t>(item.id);    // -1 stays -1
+        c.instance = instance;
+        if (!c.windowClass || !createWindow(c)) {
+            DestroyWindow(dialog);
+            return nullptr;
+        }
+    }
+    return dialog;
+}
+
+}  // namespace
+
+LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window *w = findWindow(h);
+    if (!w || !w->dialog) return DefWindowProcA(h, message, wParam, lParam);
+    if (DLGPROC proc = w->dialog->proc) {
+        LRESULT handled = proc(h, message, wParam, lParam);
+        if (handled) return handled;
+        w = findWindow(h);
+        if (!w) return 0;
+    }
+    switch (message) {
+    case WM_INITDIALOG:
+        return 0;
+    case WM_CLOSE:
+        SendMessageA(h, WM_COMMAND, IDCANCEL, static_cast<LPARAM>(GetDlgItem(h, IDCANCEL).value));
+        return 0;
+    case WM_GETDLGCODE:
+        return 0;
+    default:
+        return DefWindowProcA(h, message, wParam, lParam);
+    }
+}
+
+}  // namespace winapi
+
+using namespace winapi;
+
+LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    const resource::ResImage *resources = moduleResources(instance);
+    if (!resources) return -1;
+    auto bytes = resources->find(resource::Name::of(resource::kTypeDialog), resource::Name::fromWin32(templateName));
+    if (!bytes) return -1;
+    auto tpl = resource::parseDialog(*bytes);
+    if (!tpl) return -1;
+    if (owner && !findWindow(owner)) return -1;
+
+    HWND top = rootOf(owner);
+    HWND dialog = buildDialog(*tpl, instance, top);
+    if (!dialog) return -1;
+    findWindow(dialog)->dialog->proc = proc;
+
+    bool ownerDisabled = top && IsWindowEnabled(top);
+    if (ownerDisabled) EnableWindow(top, FALSE);
+
+    HWND firstTab = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    LRESULT focusAsked = SendMessageA(dialog, WM_INITDIALOG, firstTab.value, param);
+    if (findWindow(dialog) && focusAsked && findWindow(firstTab)) SetFocus(firstTab);
+    Window *d = findWindow(dialog);
+    if (d && !d->dialog->ended) ShowWindow(dialog, SW_SHOWNORMAL);
+
+    MSG msg{};
+    for (d = findWindow(dialog); d && !d->dialog->ended; d = findWindow(dialog)) {
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            // The thread is quitting: leave the quit for the loop outside.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    d = findWindow(dialog);
+    LONG result = d && d->dialog->ended ? d->dialog->result : 0;
+    if (ownerDisabled && findWindow(top)) EnableWindow(top, TRUE);
+    DestroyWindow(dialog);
+    return result;
+}
+
+BOOL WINAPI EndDialog(HWND h, LONG result) {
+    Window *w = findWindow(h);
+    if (!w || !w->dialog) return FALSE;
+    w->dialog->ended = true;
+    w->dialog->result = result;
+    return TRUE;
+}
+
+HWND WINAPI GetDlgItem(HWND h, int id) {
+    Window *w = findWindow(h);
+    if (!w) return nullptr;
+    for (HWND child : w->children)
+        if (Window *c = findWindow(child); c && c->id == id) return child;
+    return nullptr;
+}
+
+BOOL WINAPI MapDialogRect(HWND h, LPRECT r) {
+    Window *w = findWindow(h);
+    if (!w || !w->dialog || !r) return FALSE;
+    BaseUnits base = baseUnits();
+    r->left = mulDiv(r->left, base.x, 4);
+    r->right = mulDiv(r->right, base.x, 4);
+    r->top = mulDiv(r->top, base.y, 8);
+    r->bottom = mulDiv(r->bottom, base.y, 8);
+    return TRUE;
+}

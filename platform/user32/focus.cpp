@@ -1,0 +1,147 @@
+// Activation, the keyboard focus and mouse capture: SetFocus, GetFocus,
+// GetActiveWindow, SetCapture, ReleaseCapture, GetCapture, EnableWindow.
+//
+// Activating a top-level window lights its caption and gives it the
+// keyboard: the control of a dialog that last had the focus gets it back,
+// otherwise the window itself holds it.  A window that is disabled loses
+// the focus and the capture; it is not activated by input (its input is
+// dropped) until it is enabled again.
+#include "user32/compositor.h"
+#include "user32/focus.h"
+#include "user32/window.h"
+
+namespace winapi {
+
+namespace {
+
+bool canTakeActivation(HWND h, HWND except) {
+    Window *w = findWindow(h);
+    return w && h != except && !w->isChild() && w->visible() && w->enabled() && !w->destroying;
+}
+
+// The dialog a control belongs to, if its top-level window is one.
+Window *dialogOf(HWND h) {
+    Window *root = findWindow(rootOf(h));
+    return root && root->dialog ? root : nullptr;
+}
+
+}  // namespace
+
+void moveFocus(HWND to) {
+    Desktop &d = desktop();
+    if (d.focus == to) return;
+    HWND old = d.focus;
+    d.focus = to;
+    if (Window *dialog = dialogOf(to); dialog && to != dialog->handle) dialog->dialog->savedFocus = to;
+    if (findWindow(old)) {
+        SendMessageA(old, WM_KILLFOCUS, to.value, 0);
+        invalidate(old);
+    }
+    if (findWindow(to) && d.focus == to) {
+        SendMessageA(to, WM_SETFOCUS, old.value, 0);
+        invalidate(to);
+    }
+}
+
+void activate(HWND top) {
+    Window *w = findWindow(top);
+    if (!w || w->isChild()) return;
+    Desktop &d = desktop();
+    if (d.active != top) {
+        HWND old = d.active;
+        d.active = top;
+        invalidate(old);
+        invalidate(top);
+    }
+    if (d.focus && isWithin(d.focus, top)) return;
+    HWND want = top;
+    if (w->dialog) {
+        HWND saved = w->dialog->savedFocus;
+        if (findWindow(saved) && isWithin(saved, top) && isShownChain(saved) && isEnabledChain(saved))
+            want = saved;
+    }
+    moveFocus(want);
+}
+
+void passActivationOn(HWND gone) {
+    Desktop &d = desktop();
+    Window *g = findWindow(gone);
+    HWND next = nullptr;
+    if (g && canTakeActivation(g->owner, gone)) {
+        next = g->owner;
+    } else {
+        const auto &tops = topLevelWindows();
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+            if (canTakeActivation(*it, gone)) {
+                next = *it;
+                break;
+            }
+    }
+    if (d.active == gone) {
+        d.active = nullptr;
+        invalidate(gone);
+    }
+    if (next) {
+        activate(next);
+    } else if (d.focus && isWithin(d.focus, gone)) {
+        moveFocus(nullptr);
+    }
+}
+
+}  // namespace winapi
+
+using namespace winapi;
+
+HWND WINAPI GetFocus(void) { return desktop().focus; }
+
+HWND WINAPI SetFocus(HWND h) {
+    Desktop &d = desktop();
+    HWND old = d.focus;
+    if (!h) {
+        moveFocus(nullptr);
+        return old;
+    }
+    if (!findWindow(h)) return nullptr;
+    HWND root = rootOf(h);
+    if (d.active != root) activate(root);
+    moveFocus(h);
+    return old;
+}
+
+HWND WINAPI GetActiveWindow(void) { return desktop().active; }
+
+HWND WINAPI GetCapture(void) { return desktop().capture; }
+
+HWND WINAPI SetCapture(HWND h) {
+    Desktop &d = desktop();
+    HWND old = d.capture;
+    if (!findWindow(h)) return old;
+    d.capture = h;
+    if (old && old != h) SendMessageA(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(h.value));
+    return old;
+}
+
+BOOL WINAPI ReleaseCapture(void) {
+    Desktop &d = desktop();
+    HWND old = d.capture;
+    d.capture = nullptr;
+    if (old) SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+BOOL WINAPI EnableWindow(HWND h, BOOL enable) {
+    Window *w = findWindow(h);
+    if (!w) return FALSE;
+    BOOL wasDisabled = w->enabled() ? FALSE : TRUE;
+    if (enable == !wasDisabled) return wasDisabled;
+    if (enable) w->style &= ~static_cast<DWORD>(WS_DISABLED);
+    else w->style |= WS_DISABLED;
+    Desktop &d = desktop();
+    if (!enable) {
+        if (d.capture && isWithin(d.capture, h)) ReleaseCapture();
+        if (d.focus && isWithin(d.focus, h)) moveFocus(nullptr);
+    }
+    SendMessageA(h, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    invalidate(h);
+    return wasDisabled;
+}

@@ -1,0 +1,232 @@
+// From host events to Win32 input messages.
+//
+// Mouse: the window under the pointer gets it (the capture window, while
+// one holds the capture), as client messages in its client pixels or as
+// non-client messages (WM_NC*, the hit-test code in wParam, screen pixels
+// in lParam) over frame and caption.  A press activates its top-level
+// window.  A second press of a double-click is WM_*BUTTONDBLCLK for
+// classes with CS_DBLCLKS and always on the non-client area.
+//
+// Keyboard: the window with the focus gets WM_KEYDOWN and WM_KEYUP, or
+// WM_SYSKEYDOWN and WM_SYSKEYUP while Alt is held; the event's surface is
+// activated first.  Input for a disabled window (the owner of a running
+// modal dialog, say) is dropped.
+//
+// Host requests: CloseRequest becomes WM_SYSCOMMAND SC_CLOSE for the
+// surface's window, Exposed presents it again, FocusLost cancels any
+// capture (drags and held buttons end without acting).
+#include <deque>
+
+#include "user32/compositor.h"
+#include "user32/focus.h"
+#include "user32/frame.h"
+#include "user32/input.h"
+#include "user32/window.h"
+
+namespace winapi {
+
+namespace {
+
+constexpr UINT kDoubleClicks = 0x0008;   // CS_DBLCLKS
+constexpr WPARAM kLeftHeld = 0x0001, kRightHeld = 0x0002, kShiftHeld = 0x0004, kControlHeld = 0x0008;
+
+struct InputState {
+    std::deque<host::InputEvent> raw;
+    uint8_t modifiers = 0;
+    WPARAM buttons = 0;
+};
+
+InputState &input() {
+    static InputState state;
+    return state;
+}
+
+LPARAM pack(Point p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+WPARAM heldFlags() {
+    InputState &in = input();
+    WPARAM flags = in.buttons;
+    if (in.modifiers & host::ModShift) flags |= kShiftHeld;
+    if (in.modifiers & host::ModControl) flags |= kControlHeld;
+    return flags;
+}
+
+UINT clientMouseMessage(const host::InputEvent &ev, bool doubleClicks) {
+    bool right = ev.button == 3;
+    switch (ev.kind) {
+    case host::InputEvent::Kind::MouseMove: return WM_MOUSEMOVE;
+    case host::InputEvent::Kind::ButtonDown:
+        if (ev.clicks >= 2 && doubleClicks) return right ? 0x0206 : WM_LBUTTONDBLCLK;
+        return right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    default: return right ? WM_RBUTTONUP : WM_LBUTTONUP;
+    }
+}
+
+UINT nonClientMouseMessage(const host::InputEvent &ev) {
+    bool right = ev.button == 3;
+    switch (ev.kind) {
+    case host::InputEvent::Kind::MouseMove: return WM_NCMOUSEMOVE;
+    case host::InputEvent::Kind::ButtonDown:
+        if (ev.clicks >= 2) return right ? 0x00A6 : WM_NCLBUTTONDBLCLK;
+        return right ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN;
+    default: return right ? WM_NCRBUTTONUP : WM_NCLBUTTONUP;
+    }
+}
+
+void trackButtons(const host::InputEvent &ev) {
+    WPARAM bit = ev.button == 1 ? kLeftHeld : ev.button == 3 ? kRightHeld : 0;
+    if (ev.kind == host::InputEvent::Kind::ButtonDown) input().buttons |= bit;
+    if (ev.kind == host::InputEvent::Kind::ButtonUp) input().buttons &= ~bit;
+}
+
+bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
+    using Kind = host::InputEvent::Kind;
+    if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) return false;
+    trackButtons(ev);
+    Point screen = screenPosition(ev);
+    msg = MSG{};
+    msg.pt = POINT{screen.x, screen.y};
+
+    Desktop &d = desktop();
+    if (Window *cap = findWindow(d.capture)) {
+        Point origin = clientOrigin(*cap);
+        msg.hwnd = cap->handle;
+        msg.message = clientMouseMessage(ev, (cap->windowClass->style & kDoubleClicks) != 0);
+        msg.wParam = heldFlags();
+        msg.lParam = pack(Point{screen.x - origin.x, screen.y - origin.y});
+        return true;
+    }
+
+    HWND top = windowOfSurface(ev.surface);
+    Window *t = findWindow(top);
+    if (!t || !t->visible() || !t->enabled()) return false;
+    if (ev.kind == Kind::ButtonDown && d.active != top) activate(top);
+    t = findWindow(top);
+    if (!t) return false;
+
+    int hit = hitTest(*t, Point{screen.x - t->rect.x, screen.y - t->rect.y});
+    if (hit == HTNOWHERE) return false;
+    if (hit != HTCLIENT) {
+        msg.hwnd = top;
+        msg.message = nonClientMouseMessage(ev);
+        msg.wParam = static_cast<WPARAM>(hit);
+        msg.lParam = pack(screen);
+        return true;
+    }
+    Point origin = clientOrigin(*t);
+    HWND target = childAt(top, Point{screen.x - origin.x, screen.y - origin.y});
+    if (!target) target = top;
+    if (!isEnabledChain(target)) return false;
+    Window *w = findWindow(target);
+    origin = clientOrigin(*w);
+    msg.hwnd = target;
+    msg.message = clientMouseMessage(ev, (w->windowClass->style & kDoubleClicks) != 0);
+    msg.wParam = heldFlags();
+    msg.lParam = pack(Point{screen.x - origin.x, screen.y - origin.y});
+    return true;
+}
+
+bool keyMessage(const host::InputEvent &ev, MSG &msg) {
+    Desktop &d = desktop();
+    HWND top = windowOfSurface(ev.surface);
+    if (!findWindow(top)) top = d.active;
+    Window *t = findWindow(top);
+    if (!t || !t->enabled()) return false;
+    if (d.active != top) activate(top);
+    HWND target = d.focus && isWithin(d.focus, top) ? d.focus : top;
+    if (!findWindow(target)) return false;
+
+    bool up = ev.kind == host::InputEvent::Kind::KeyUp;
+    bool alt = (ev.modifiers & host::ModAlt) && !(ev.modifiers & host::ModControl);
+    msg = MSG{};
+    msg.hwnd = target;
+    msg.message = alt ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+    msg.wParam = ev.key;
+    DWORD flags = 1;                                    // repeat count
+    if (alt) flags |= 1u << 29;                         // context: Alt held
+    if (ev.repeat || up) flags |= 1u << 30;             // key was down before
+    if (up) flags |= 1u << 31;                          // being released
+    msg.lParam = static_cast<LPARAM>(flags);
+    return true;
+}
+
+bool translate(const host::InputEvent &ev, MSG &msg) {
+    using Kind = host::InputEvent::Kind;
+    InputState &in = input();
+    switch (ev.kind) {
+    case Kind::MouseMove:
+    case Kind::ButtonDown:
+    case Kind::ButtonUp:
+        in.modifiers = ev.modifiers;
+        return mouseMessage(ev, msg);
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        in.modifiers = ev.modifiers;
+        return keyMessage(ev, msg);
+    case Kind::CloseRequest: {
+        HWND top = windowOfSurface(ev.surface);
+        Window *t = findWindow(top);
+        if (!t || !t->enabled()) return false;
+        msg = MSG{};
+        msg.hwnd = top;
+        msg.message = WM_SYSCOMMAND;
+        msg.wParam = SC_CLOSE;
+        return true;
+    }
+    case Kind::Exposed:
+        presentAgain(ev.surface);
+        return false;
+    case Kind::FocusLost:
+        in.modifiers = 0;
+        in.buttons = 0;
+        if (desktop().capture) ReleaseCapture();
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool waitForInput(std::optional<uint64_t> deadlineMs) {
+    flushDisplay();
+    host::InputEvent ev;
+    if (!host::current().waitEvent(ev, deadlineMs)) return false;
+    input().raw.push_back(ev);
+    return true;
+}
+
+std::optional<host::InputEvent> takeRawEvent() {
+    auto &raw = input().raw;
+    if (raw.empty()) return std::nullopt;
+    host::InputEvent ev = raw.front();
+    raw.pop_front();
+    return ev;
+}
+
+void pushBackRawEvent(const host::InputEvent &event) { input().raw.push_front(event); }
+
+std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs) {
+    if (auto ev = takeRawEvent()) return ev;
+    if (!waitForInput(deadlineMs)) return std::nullopt;
+    return takeRawEvent();
+}
+
+bool takeInputMessage(MSG &msg) {
+    while (auto ev = takeRawEvent()) {
+        if (translate(*ev, msg)) {
+            msg.time = static_cast<DWORD>(host::current().nowMs());
+            return true;
+        }
+    }
+    return false;
+}
+
+Point screenPosition(const host::InputEvent &event) {
+    if (Window *w = findWindow(windowOfSurface(event.surface)))
+        return Point{w->surfaceRect.x + event.position.x, w->surfaceRect.y + event.position.y};
+    return event.position;
+}
+
+bool shiftHeld() { return (input().modifiers & host::ModShift) != 0; }
+
+}  // namespace winapi

@@ -1,0 +1,38 @@
+// Input from the host: raw events are queued as they arrive and turned
+// into mouse and keyboard messages only when the message loop takes them,
+// so that they go to the windows that exist at that moment (as the
+// platform's input queue does).  Modal loops of the layer (menus, moving a
+// window) take raw events directly.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "host/host.h"
+#include "user32/geometry.h"
+
+namespace winapi {
+
+// Waits for the next host event (until the deadline, if any) after
+// bringing the display up to date, and queues it; false when none came.
+bool waitForInput(std::optional<uint64_t> deadlineMs);
+
+// The next queued raw event, if any.
+std::optional<host::InputEvent> takeRawEvent();
+// Puts an event back at the front, for the message loop to handle.
+void pushBackRawEvent(const host::InputEvent &event);
+// Waits for and takes the next raw event (for modal loops).
+std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs);
+
+// Turns queued raw events into the next input message; false when no
+// queued event gave one.
+bool takeInputMessage(MSG &msg);
+
+// The screen position of a mouse event.
+Point screenPosition(const host::InputEvent &event);
+
+// Whether the keys that modify others are held, as the last event said.
+bool shiftHeld();
+
+}  // namespace winapi

@@ -1,0 +1,261 @@
+// The popup menu: drawn by the layer on a popup surface of its own, run as
+// a modal loop until the user chooses or cancels.
+//
+// Mouse: the item under the pointer is highlighted; letting the button go
+// on an enabled item chooses it; a press outside the menu cancels it (the
+// press is used up).  Keyboard: Up and Down move the highlight (round the
+// ends, over separators), Return chooses the highlighted item, Escape
+// cancels, and a letter chooses the item it is underlined in (or, when
+// several share it, moves the highlight between them).  Greyed items can
+// be highlighted but not chosen.  The host closing a window or taking the
+// keyboard away cancels the menu.
+#include "user32/compositor.h"
+#include "user32/input.h"
+#include "user32/menu.h"
+#include "user32/paint.h"
+#include "user32/text.h"
+#include "user32/window.h"
+#include "user32/frame.h"
+
+namespace winapi {
+
+namespace {
+
+struct Layout {
+    Rect screenRect;
+    std::vector<Rect> items;    // surface pixels
+    int labelLeft = 0;
+    int shortcutRight = 0;
+};
+
+std::string_view labelPart(const MenuItem &item) {
+    std::string_view text = item.text;
+    return text.substr(0, text.find('\t'));
+}
+
+std::string_view shortcutPart(const MenuItem &item) {
+    std::string_view text = item.text;
+    size_t tab = text.find('\t');
+    return tab == std::string_view::npos ? std::string_view{} : text.substr(tab + 1);
+}
+
+Layout layOut(const Menu &menu, Point at) {
+    int s = std::max(1, host::current().pixelScale());
+    int border = 3 * s, leftPad = 18 * s, rightPad = 16 * s, gap = 16 * s;
+    int itemHeight = fontHeight() + 6 * s, separatorHeight = 8 * s;
+    int labels = 0, shortcuts = 0;
+    for (const MenuItem &item : menu.items) {
+        if (item.separator()) continue;
+        labels = std::max(labels, textWidth(parseLabel(labelPart(item)).shown));
+        shortcuts = std::max(shortcuts, textWidth(shortcutPart(item)));
+    }
+    int width = 2 * border + leftPad + labels + (shortcuts ? gap + shortcuts : 0) + rightPad;
+    Layout layout;
+    int y = border;
+    for (const MenuItem &item : menu.items) {
+        int h = item.separator() ? separatorHeight : itemHeight;
+        layout.items.push_back(Rect{border, y, width - 2 * border, h});
+        y += h;
+    }
+    int height = y + border;
+    layout.labelLeft = leftPad;
+    layout.shortcutRight = width - 2 * border - rightPad;
+
+    host::Rect screen = host::current().screen();
+    Rect r{at.x, at.y, width, height};
+    if (right(r) > right(screen)) r.x = right(screen) - width;
+    if (bottom(r) > bottom(screen)) r.y = at.y - height;     // open upwards instead
+    r.x = std::max(r.x, screen.x);
+    r.y = std::max(r.y, screen.y);
+    layout.screenRect = r;
+    return layout;
+}
+
+host::DrawList paintMenu(const Menu &menu, const Layout &layout, int highlighted) {
+    host::DrawList list;
+    Painter p(list, Rect{0, 0, layout.screenRect.width, layout.screenRect.height}, host::current().pixelScale());
+    int s = p.scale();
+    p.fill(p.bounds(), colors::face);
+    p.raised(p.bounds());
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+        const MenuItem &item = menu.items[i];
+        Rect r = layout.items[i];
+        if (item.separator()) {
+            int mid = r.y + r.height / 2 - s;
+            p.fill(Rect{r.x + s, mid, r.width - 2 * s, s}, colors::shadow);
+            p.fill(Rect{r.x + s, mid + s, r.width - 2 * s, s}, colors::highlight);
+            continue;
+        }
+        bool lit = static_cast<int>(i) == highlighted;
+        bool enabled = item.selectable();
+        if (lit) p.fill(r, colors::selection);
+        Painter row = p.within(r);
+        int y = (r.height - fontHeight()) / 2;
+        Label label = parseLabel(labelPart(item));
+        std::string_view shortcut = shortcutPart(item);
+        Point labelAt{layout.labelLeft, y};
+        Point shortcutAt{layout.shortcutRight - textWidth(shortcut), y};
+        auto draw = [&](Point offsetBy, host::Color color) {
+            drawLabel(row, Point{labelAt.x + offsetBy.x, labelAt.y + offsetBy.y}, label, color);
+            row.text(Point{shortcutAt.x + offsetBy.x, shortcutAt.y + offsetBy.y}, shortcut, color);
+        };
+        if (enabled) {
+            draw(Point{0, 0}, lit ? colors::selectionText : colors::text);
+        } else if (lit) {
+            draw(Point{0, 0}, colors::shadow);
+        } else {
+            draw(Point{s, s}, colors::highlight);
+            draw(Point{0, 0}, colors::shadow);
+        }
+    }
+    return list;
+}
+
+int itemAt(const Layout &layout, Point screen) {
+    Point p{screen.x - layout.screenRect.x, screen.y - layout.screenRect.y};
+    for (size_t i = 0; i < layout.items.size(); ++i)
+        if (contains(layout.items[i], p)) return static_cast<int>(i);
+    return -1;
+}
+
+int stepHighlight(const Menu &menu, int from, int direction) {
+    int n = static_cast<int>(menu.items.size());
+    for (int k = 1; k <= n; ++k) {
+        int i = ((from < 0 ? (direction > 0 ? -1 : 0) : from) + direction * k + n * 2) % n;
+        if (!menu.items[i].separator()) return i;
+    }
+    return from;
+}
+
+}  // namespace
+
+std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard) {
+    Menu *menu = findMenu(handle);
+    if (!menu || menu->items.empty()) return std::nullopt;
+    host::Host &host = host::current();
+    if (desktop().capture) ReleaseCapture();
+    flushDisplay();
+
+    Layout layout = layOut(*menu, at);
+    host::SurfaceSpec spec;
+    spec.rect = layout.screenRect;
+    spec.popup = true;
+    host::SurfaceId surface = host.createSurface(spec);
+    int highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
+    host::DrawList shown = paintMenu(*menu, layout, highlighted);
+    host.present(surface, shown);
+    host.showSurface(surface, true);
+    int presentedHighlight = highlighted;
+
+    auto position = [&](const host::InputEvent &ev) {
+        if (ev.surface == surface)
+            return Point{layout.screenRect.x + ev.position.x, layout.screenRect.y + ev.position.y};
+        return screenPosition(ev);
+    };
+
+    std::optional<UINT> chosen;
+    for (bool done = false; !done;) {
+        if (highlighted != presentedHighlight) {
+            host.present(surface, paintMenu(*menu, layout, highlighted));
+            presentedHighlight = highlighted;
+        }
+        auto ev = nextRawEvent(std::nullopt);
+        if (!ev) continue;
+        using Kind = host::InputEvent::Kind;
+        switch (ev->kind) {
+        case Kind::MouseMove: {
+            int i = itemAt(layout, position(*ev));
+            if (i >= 0 && !menu->items[i].separator()) highlighted = i;
+            break;
+        }
+        case Kind::ButtonDown: {
+            Point p = position(*ev);
+            if (!contains(layout.screenRect, p)) {
+                done = true;
+                break;
+            }
+            int i = itemAt(layout, p);
+            if (i >= 0 && !menu->items[i].separator()) highlighted = i;
+            break;
+        }
+        case Kind::ButtonUp: {
+            int i = itemAt(layout, position(*ev));
+            if (i >= 0 && menu->items[i].selectable()) {
+                chosen = menu->items[i].id;
+                done = true;
+            }
+            break;
+        }
+        case Kind::KeyDown:
+            switch (ev->key) {
+            case VK_UP: highlighted = stepHighlight(*menu, highlighted, -1); break;
+            case VK_DOWN: highlighted = stepHighlight(*menu, highlighted, 1); break;
+            case VK_ESCAPE: done = true; break;
+            case VK_RETURN:
+                if (highlighted >= 0 && menu->items[highlighted].selectable()) chosen = menu->items[highlighted].id;
+                done = true;
+                break;
+            default: {
+                char key = static_cast<char>(ev->key);
+                if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) break;
+                std::vector<int> matches;
+                for (size_t i = 0; i < menu->items.size(); ++i)
+                    if (!menu->items[i].separator() && mnemonicOf(labelPart(menu->items[i])) == key)
+                        matches.push_back(static_cast<int>(i));
+                if (matches.size() == 1) {
+                    highlighted = matches[0];
+                    if (menu->items[matches[0]].selectable()) {
+                        chosen = menu->items[matches[0]].id;
+                        done = true;
+                    }
+                } else if (!matches.empty()) {
+                    int next = matches[0];
+                    for (int m : matches)
+                        if (m > highlighted) {
+                            next = m;
+                            break;
+                        }
+                    highlighted = next;
+                }
+                break;
+            }
+            }
+            break;
+        case Kind::KeyUp:
+            break;
+        case Kind::Exposed:
+            if (ev->surface == surface) host.present(surface, paintMenu(*menu, layout, highlighted));
+            else presentAgain(ev->surface);
+            break;
+        case Kind::CloseRequest:
+            pushBackRawEvent(*ev);
+            done = true;
+            break;
+        case Kind::FocusLost:
+            done = true;
+            break;
+        }
+    }
+    host.destroySurface(surface);
+    return chosen;
+}
+
+void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
+    Window *w = findWindow(top);
+    if (!w || w->isChild() || !(w->style & WS_SYSMENU)) return;
+    HMENU menu = systemMenuOf(top);
+    w = findWindow(top);
+    Point where;
+    if (at) {
+        where = *at;
+    } else if (w->iconic) {
+        where = Point{w->rect.x, w->rect.y};
+    } else {
+        Rect box = systemMenuBox(*w);
+        where = Point{w->rect.x + box.x, w->rect.y + bottom(box)};
+    }
+    auto chosen = trackPopup(menu, where, fromKeyboard);
+    if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
+}
+
+}  // namespace winapi

@@ -1,0 +1,311 @@
+// SCROLLBAR: the scroll-bar control (SBS_HORZ; SBS_VERT bars act the
+// same along their length but are drawn as horizontal ones), with
+// SetScrollRange, SetScrollPos, GetScrollPos and GetScrollRange (SB_CTL).
+//
+// It reports to its parent as WM_HSCROLL (WM_VSCROLL for SBS_VERT), the
+// code in the low word of wParam, the thumb position in the high word for
+// the two thumb codes, its own handle in lParam:
+//   arrow pressed       SB_LINELEFT / SB_LINERIGHT at once, again after
+//                       kScrollFirstDelayMs and then every kScrollRepeatMs
+//                       while the pointer stays on the arrow
+//   trough pressed      SB_PAGELEFT / SB_PAGERIGHT, repeating the same way
+//                       while the pointer stays on that side of the thumb
+//   thumb dragged       SB_THUMBTRACK for every move that changes the
+//                       position, SB_THUMBPOSITION where it is let go
+//   every action        ends with SB_ENDSCROLL (at the release, or when the
+//                       capture is lost)
+//   keys (focused)      arrows SB_LINELEFT / SB_LINERIGHT, Page Up / Down
+//                       SB_PAGELEFT / SB_PAGERIGHT, Home SB_LEFT, End
+//                       SB_RIGHT, and SB_ENDSCROLL when the key is let go
+// The bar never moves its own thumb: the parent does with SetScrollPos.
+// While the thumb is dragged it is drawn where the pointer holds it.  The
+// bar takes the focus on a click only if it has WS_TABSTOP.
+#include "user32/compositor.h"
+#include "user32/controls.h"
+
+namespace winapi {
+
+namespace {
+
+constexpr UINT kRepeatTimer = 1;
+constexpr UINT kVScroll = 0x0115;   // WM_VSCROLL
+
+struct Geometry {
+    int width = 0, height = 0;
+    int arrow = 0;          // each arrow button's width
+    int thumb = 0;          // thumb width, 0 when there is no room for one
+    int travel = 0;         // how far the thumb's left edge can move
+};
+
+Geometry geometryOf(const Window &w) {
+    Geometry g;
+    g.width = w.rect.width;
+    g.height = w.rect.height;
+    g.arrow = std::min(g.height, g.width / 2);
+    int track = g.width - 2 * g.arrow;
+    g.thumb = track >= 8 ? std::min(g.height, track) : 0;
+    g.travel = track - g.thumb;
+    return g;
+}
+
+int thumbLeft(const Geometry &g, const ScrollBarState &s, int position) {
+    if (s.maximum <= s.minimum || g.travel <= 0) return g.arrow;
+    return g.arrow + mulDiv(position - s.minimum, g.travel, s.maximum - s.minimum);
+}
+
+int positionAt(const Geometry &g, const ScrollBarState &s, int left) {
+    if (g.travel <= 0) return s.minimum;
+    int offset = std::clamp(left - g.arrow, 0, g.travel);
+    return s.minimum + mulDiv(offset, s.maximum - s.minimum, g.travel);
+}
+
+ScrollPart partAt(const Geometry &g, const ScrollBarState &s, Point p) {
+    if (p.x < 0 || p.y < 0 || p.x >= g.width || p.y >= g.height) return ScrollPart::None;
+    if (p.x < g.arrow) return ScrollPart::LineLeft;
+    if (p.x >= g.width - g.arrow) return ScrollPart::LineRight;
+    if (g.thumb == 0) return ScrollPart::None;
+    int left = thumbLeft(g, s, s.position);
+    if (p.x < left) return ScrollPart::PageLeft;
+    if (p.x >= left + g.thumb) return ScrollPart::PageRight;
+    return ScrollPart::Thumb;
+}
+
+WORD codeFor(ScrollPart part) {
+    switch (part) {
+    case ScrollPart::LineLeft: return SB_LINELEFT;
+    case ScrollPart::LineRight: return SB_LINERIGHT;
+    case ScrollPart::PageLeft: return SB_PAGELEFT;
+    default: return SB_PAGERIGHT;
+    }
+}
+
+void notify(HWND h, WORD code, int position = 0) {
+    Window *w = findWindow(h);
+    if (!w || !w->isChild()) return;
+    UINT message = (w->style & SBS_VERT) ? kVScroll : WM_HSCROLL;
+    SendMessageA(w->parent, message, MAKEWPARAM(code, static_cast<WORD>(position)), static_cast<LPARAM>(h.value));
+}
+
+Point unpack(LPARAM l) { return Point{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+
+Window *scrollBar(HWND h) {
+    Window *w = findWindow(h);
+    return w && w->kind() == ClassKind::ScrollBar ? w : nullptr;
+}
+
+void press(HWND h, Point at) {
+    Window *w = findWindow(h);
+    Geometry g = geometryOf(*w);
+    ScrollPart part = partAt(g, w->scroll, at);
+    if (part == ScrollPart::None) return;
+    if (w->style & WS_TABSTOP) {
+        SetFocus(h);
+        if (!(w = findWindow(h))) return;
+    }
+    SetCapture(h);
+    if (!(w = findWindow(h))) return;
+    ScrollBarState &s = w->scroll;
+    s.tracking = part;
+    s.cursor = at;
+    invalidate(h);
+    if (part == ScrollPart::Thumb) {
+        s.grabOffset = at.x - thumbLeft(g, s, s.position);
+        s.trackPosition = s.position;
+        return;
+    }
+    SetTimer(h, kRepeatTimer, kScrollFirstDelayMs, nullptr);
+    notify(h, codeFor(part));
+}
+
+void release(HWND h) {
+    Window *w = findWindow(h);
+    ScrollPart part = w->scroll.tracking;
+    int position = w->scroll.trackPosition;
+    w->scroll.tracking = ScrollPart::None;
+    KillTimer(h, kRepeatTimer);
+    invalidate(h);
+    ReleaseCapture();
+    if (part == ScrollPart::Thumb) notify(h, SB_THUMBPOSITION, position);
+    notify(h, SB_ENDSCROLL);
+}
+
+void drag(Window &w, Point at) {
+    ScrollBarState &s = w.scroll;
+    s.cursor = at;
+    invalidate(w.handle);
+    if (s.tracking != ScrollPart::Thumb) return;
+    Geometry g = geometryOf(w);
+    int position = positionAt(g, s, at.x - s.grabOffset);
+    if (position == s.trackPosition) return;
+    s.trackPosition = position;
+    notify(w.handle, SB_THUMBTRACK, position);
+}
+
+void repeat(HWND h) {
+    Window *w = findWindow(h);
+    ScrollBarState &s = w->scroll;
+    if (s.tracking == ScrollPart::None || s.tracking == ScrollPart::Thumb) {
+        KillTimer(h, kRepeatTimer);
+        return;
+    }
+    SetTimer(h, kRepeatTimer, kScrollRepeatMs, nullptr);
+    // Paging stops once the thumb has come to the pointer.
+    if (partAt(geometryOf(*w), s, s.cursor) == s.tracking) notify(h, codeFor(s.tracking));
+}
+
+bool keyAction(WPARAM key, WORD &code) {
+    switch (key) {
+    case VK_LEFT: case VK_UP: code = SB_LINELEFT; return true;
+    case VK_RIGHT: case VK_DOWN: code = SB_LINERIGHT; return true;
+    case VK_PRIOR: code = SB_PAGELEFT; return true;
+    case VK_NEXT: code = SB_PAGERIGHT; return true;
+    case VK_HOME: code = SB_LEFT; return true;
+    case VK_END: code = SB_RIGHT; return true;
+    default: return false;
+    }
+}
+
+// ---- drawing ----------------------------------------------------------------
+
+// A small solid triangle pointing left or right, centred in box.
+void arrowGlyph(Painter &p, Rect box, bool pointsLeft, host::Color color) {
+    int s = p.scale();
+    int size = std::max(2, std::min(box.width, box.height) / 4);    // columns
+    int cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+    for (int i = 0; i < size; ++i) {
+        int column = pointsLeft ? i : size - 1 - i;     // the tip is one pixel high
+        p.fill(Rect{cx - size * s / 2 + column * s, cy - i * s, s, (2 * i + 1) * s}, color);
+    }
+}
+
+void arrowButton(Painter &p, Rect box, bool pointsLeft, bool pushed, bool enabled) {
+    int s = p.scale();
+    p.fill(box, colors::face);
+    if (pushed) p.edge(box, colors::shadow, colors::shadow);
+    else p.raised(box);
+    Rect glyph = pushed ? offset(box, s, s) : box;
+    if (enabled) {
+        arrowGlyph(p, glyph, pointsLeft, colors::text);
+    } else {
+        arrowGlyph(p, offset(glyph, s, s), pointsLeft, colors::highlight);
+        arrowGlyph(p, glyph, pointsLeft, colors::shadow);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK scrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window *w = findWindow(h);
+    if (!w) return 0;
+    ScrollBarState &s = w->scroll;
+    switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (s.tracking == ScrollPart::None) press(h, unpack(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (s.tracking != ScrollPart::None) drag(*w, unpack(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (s.tracking != ScrollPart::None) release(h);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (s.tracking != ScrollPart::None) {
+            s.tracking = ScrollPart::None;
+            KillTimer(h, kRepeatTimer);
+            invalidate(h);
+            notify(h, SB_ENDSCROLL);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kRepeatTimer) repeat(h);
+        return 0;
+    case WM_KEYDOWN: {
+        WORD code = 0;
+        if (!keyAction(wParam, code)) return 0;
+        s.keyHeld = true;
+        notify(h, code);
+        return 0;
+    }
+    case WM_KEYUP: {
+        WORD code = 0;
+        if (!keyAction(wParam, code) || !s.keyHeld) return 0;
+        s.keyHeld = false;
+        notify(h, SB_ENDSCROLL);
+        return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        invalidate(h);
+        return 0;
+    default:
+        return DefWindowProcA(h, message, wParam, lParam);
+    }
+}
+
+void paintScrollBar(const Window &w, Painter &p) {
+    Geometry g = geometryOf(w);
+    const ScrollBarState &s = w.scroll;
+    bool enabled = w.enabled();
+    p.fill(p.bounds(), colors::light);
+
+    auto heldOn = [&](ScrollPart part) {
+        return s.tracking == part && partAt(g, s, s.cursor) == part;
+    };
+    arrowButton(p, Rect{0, 0, g.arrow, g.height}, true, heldOn(ScrollPart::LineLeft), enabled);
+    arrowButton(p, Rect{g.width - g.arrow, 0, g.arrow, g.height}, false, heldOn(ScrollPart::LineRight), enabled);
+
+    if (g.thumb > 0 && enabled && s.maximum > s.minimum) {
+        int position = s.tracking == ScrollPart::Thumb ? s.trackPosition : s.position;
+        Rect thumb{thumbLeft(g, s, position), 0, g.thumb, g.height};
+        p.fill(thumb, colors::face);
+        p.raised(thumb);
+        if (desktop().focus == w.handle) p.focusRect(inset(thumb, 3 * p.scale()));
+    }
+}
+
+}  // namespace winapi
+
+using namespace winapi;
+
+BOOL WINAPI SetScrollRange(HWND h, int bar, int minimum, int maximum, BOOL redraw) {
+    (void)redraw;
+    Window *w = scrollBar(h);
+    if (!w || bar != SB_CTL) return FALSE;
+    ScrollBarState &s = w->scroll;
+    s.minimum = std::min(minimum, maximum);
+    s.maximum = std::max(minimum, maximum);
+    s.position = std::clamp(s.position, s.minimum, s.maximum);
+    invalidate(h);
+    return TRUE;
+}
+
+int WINAPI SetScrollPos(HWND h, int bar, int position, BOOL redraw) {
+    (void)redraw;
+    Window *w = scrollBar(h);
+    if (!w || bar != SB_CTL) return 0;
+    ScrollBarState &s = w->scroll;
+    int previous = s.position;
+    s.position = std::clamp(position, s.minimum, s.maximum);
+    invalidate(h);
+    return previous;
+}
+
+int WINAPI GetScrollPos(HWND h, int bar) {
+    Window *w = scrollBar(h);
+    if (!w || bar != SB_CTL) return 0;
+    return w->scroll.position;
+}
+
+BOOL WINAPI GetScrollRange(HWND h, int bar, int *minimum, int *maximum) {
+    Window *w = scrollBar(h);
+    if (!w || bar != SB_CTL || !minimum || !maximum) return FALSE;
+    *minimum = w->scroll.minimum;
+    *maximum = w->scroll.maximum;
+    return TRUE;
+}

@@ -1,0 +1,158 @@
+// The window manager's own records: classes, windows and the handle table,
+// for the files of user32 only.
+//
+// A window is found by its handle and only through it: window procedures
+// may create and destroy windows at any time, so code that calls one looks
+// the window up again afterwards instead of keeping a pointer.  Handles are
+// never reused, so a stale handle finds nothing rather than a stranger.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+#include "user32/geometry.h"
+#include "user32/winuser_extra.h"
+
+namespace winapi {
+
+enum class ClassKind { Application, Dialog, Button, Static, ScrollBar };
+
+struct WindowClass {
+    std::string name;
+    ClassKind kind = ClassKind::Application;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+};
+
+// ---- per-control state ------------------------------------------------------
+
+struct ButtonState {
+    bool pushed = false;        // drawn pressed
+    bool mouseTracking = false; // the left button went down on it and is held
+    bool spaceHeld = false;     // Space went down while it had the focus
+};
+
+struct StaticState {
+    HICON icon = nullptr;       // SS_ICON: the picture, null when not found
+};
+
+enum class ScrollPart { None, LineLeft, LineRight, PageLeft, PageRight, Thumb };
+
+struct ScrollBarState {
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    ScrollPart tracking = ScrollPart::None;   // what the held mouse button works
+    Point cursor;                             // last mouse position, client pixels
+    int grabOffset = 0;                       // cursor x minus thumb left at the grab
+    int trackPosition = 0;                    // where a dragged thumb stands
+    bool keyHeld = false;                     // a scrolling key is down
+};
+
+struct DialogState {
+    DLGPROC proc = nullptr;
+    bool ended = false;
+    LONG result = 0;
+    HWND savedFocus = nullptr;  // the control to give the focus back to
+};
+
+// ---- windows ----------------------------------------------------------------
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClass *windowClass = nullptr;   // classes live as long as the process
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;                 // a child's control identifier
+    HWND parent = nullptr;      // children only
+    HWND owner = nullptr;       // top-level windows only
+    HINSTANCE instance = nullptr;
+    std::string text;
+    Rect rect;                  // top-level: screen pixels; child: parent's client pixels
+    Rect normalRect;            // top-level: its place when neither iconic nor maximised
+    std::optional<Point> iconPosition;  // where its icon stands once placed
+    bool iconic = false;
+    bool maximized = false;
+    bool destroying = false;
+    std::vector<HWND> children; // creation order; the first is on top
+    HMENU systemMenu = nullptr;
+
+    // What the compositor last gave the host (top-level windows only).
+    host::SurfaceId surface = 0;
+    bool surfaceShown = false;
+    Rect surfaceRect;
+    host::DrawList frame;
+    bool dirty = true;
+
+    ButtonState button;
+    StaticState statics;
+    ScrollBarState scroll;
+    std::unique_ptr<DialogState> dialog;
+
+    bool isChild() const { return (style & WS_CHILD) != 0; }
+    bool visible() const { return (style & WS_VISIBLE) != 0; }
+    bool enabled() const { return (style & WS_DISABLED) == 0; }
+    ClassKind kind() const { return windowClass ? windowClass->kind : ClassKind::Application; }
+};
+
+// Global state of the window manager.
+struct Desktop {
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+};
+Desktop &desktop();
+
+Window *findWindow(HWND handle);
+const WindowClass *findClass(std::string_view name);   // any case; built-in classes too
+
+// Top-level windows in creation order (the last is uppermost).
+const std::vector<HWND> &topLevelWindows();
+
+// The top-level window that h belongs to (h itself when top-level).
+HWND rootOf(HWND h);
+// True when h is ancestor or lies below it among its children.
+bool isWithin(HWND h, HWND ancestor);
+// True when h and every window above it are enabled.
+bool isEnabledChain(HWND h);
+// True when h and every parent above it are visible.
+bool isShownChain(HWND h);
+
+struct CreateParams {
+    DWORD exStyle = 0;
+    const WindowClass *windowClass = nullptr;
+    std::string text;
+    DWORD style = 0;
+    Rect rect;                  // as asked, CW_USEDEFAULT already resolved
+    HWND parent = nullptr;      // for WS_CHILD windows
+    HWND owner = nullptr;       // for top-level windows
+    int id = 0;
+    HINSTANCE instance = nullptr;
+};
+// Creates the window, sends WM_NCCREATE and WM_CREATE; null when the window
+// procedure refuses it.  WS_VISIBLE in the style shows it at once.
+HWND createWindow(const CreateParams &params);
+
+// Screen position of the window's client area origin.
+Point clientOrigin(const Window &window);
+// The window's rectangle on the screen.
+Rect screenRect(const Window &window);
+// Size of the client area.
+Rect clientRect(const Window &window);
+
+// The child of parent (recursively the deepest) under a point given in
+// parent's client pixels; only visible children count.  Null when none.
+HWND childAt(HWND parent, Point client);
+
+}  // namespace winapi
