@@ -1,0 +1,119 @@
+#include "program_fixture.h"
+
+#include "kernel32/module.h"
+#include "user32/window.h"
+
+ProgramTest::ProgramTest() { host::install(&host_); }
+
+ProgramTest::~ProgramTest() {
+    session_.reset();
+    host::install(nullptr);
+}
+
+void ProgramTest::start(int nCmdShow) {
+    static char commandLine[] = "";
+    session_ = std::make_unique<headless::Session>(host_, [nCmdShow] {
+        return WinMain(winapi::programInstance(), nullptr, commandLine, nCmdShow);
+    });
+}
+
+void ProgramTest::settle() { session_->settle(); }
+
+RECT ProgramTest::screenRect(HWND window) {
+    RECT r{};
+    EXPECT_TRUE(GetWindowRect(window, &r)) << "no such window";
+    return r;
+}
+
+host::Point ProgramTest::centre(HWND window) {
+    RECT r = screenRect(window);
+    return host::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+const headless::SurfaceRecord *ProgramTest::surfaceOf(HWND top) {
+    winapi::Window *w = winapi::findWindow(top);
+    return w && w->surface ? host_.surface(w->surface) : nullptr;
+}
+
+void ProgramTest::click(host::Point screen) {
+    host_.click(screen);
+    settle();
+}
+
+void ProgramTest::doubleClick(host::Point screen) {
+    host_.doubleClick(screen);
+    settle();
+}
+
+void ProgramTest::key(uint16_t virtualKey, uint8_t modifiers) {
+    host_.key(virtualKey, modifiers);
+    settle();
+}
+
+void ProgramTest::drag(host::Point from, host::Point to, int steps) {
+    host_.press(from);
+    settle();
+    for (int i = 1; i <= steps; ++i) {
+        host_.move(host::Point{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        settle();
+    }
+    host_.release(to);
+    settle();
+}
+
+HWND ProgramTest::openKeyboard() {
+    const headless::SurfaceRecord *icon = host_.shownSurfaceTitled("Wheezle");
+    EXPECT_NE(icon, nullptr) << "no icon on the desktop";
+    if (!icon) return nullptr;
+    doubleClick(host::Point{icon->rect.x + icon->rect.width / 2, icon->rect.y + 16});
+    HWND dialog = keyboard();
+    EXPECT_TRUE(dialog) << "the keyboard did not open";
+    return dialog;
+}
+
+bool ProgramTest::chooseFromSystemMenu(HWND top, std::string_view shownText) {
+    const headless::SurfaceRecord *surface = surfaceOf(top);
+    if (!surface || host_.keyboardSurface() != surface->id) {
+        ADD_FAILURE() << "the window does not have the keyboard";
+        return false;
+    }
+    key(VK_SPACE, host::ModAlt);
+    const headless::SurfaceRecord *menu = host_.openPopup();
+    if (!menu) {
+        ADD_FAILURE() << "Alt+Space opened no menu";
+        return false;
+    }
+    for (const host::DrawCommand &c : menu->frame) {
+        if (c.kind == host::DrawCommand::Kind::Text && c.text == shownText) {
+            click(host::Point{menu->rect.x + c.rect.x + 1, menu->rect.y + c.rect.y + 1});
+            return true;
+        }
+    }
+    key(VK_ESCAPE);
+    return false;
+}
+
+void ProgramTest::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    EXPECT_TRUE(PostMessageA(window, message, wParam, lParam));
+    settle();
+}
+
+std::vector<Tone> ProgramTest::tones() const {
+    std::vector<Tone> heard;
+    for (const headless::ToneRecord &t : host_.tones()) heard.emplace_back(t.frequency, t.lengthMs);
+    return heard;
+}
+
+std::vector<Tone> ProgramTest::newTones() {
+    std::vector<Tone> all = tones();
+    std::vector<Tone> fresh(all.begin() + static_cast<long>(tonesSeen_), all.end());
+    tonesSeen_ = all.size();
+    return fresh;
+}
+
+std::vector<std::string> textsOf(const host::DrawList &frame) {
+    std::vector<std::string> texts;
+    for (const host::DrawCommand &c : frame)
+        if (c.kind == host::DrawCommand::Kind::Text) texts.push_back(c.text);
+    return texts;
+}
