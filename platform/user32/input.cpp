@@ -9,8 +9,13 @@
 //
 // Keyboard: the window with the focus gets WM_KEYDOWN and WM_KEYUP, or
 // WM_SYSKEYDOWN and WM_SYSKEYUP while Alt is held; the event's surface is
-// activated first.  Input for a disabled window (the owner of a running
-// modal dialog, say) is dropped.
+// activated first.
+//
+// A disabled window (the owner of a running modal dialog, say) takes no
+// input.  As on the platform, a press on it activates the enabled window
+// it owns instead (the modal dialog), and keys meant for it go there, so
+// a window manager that gave the owner's surface the keyboard does not
+// leave the user stuck.
 //
 // Host requests: CloseRequest becomes WM_SYSCOMMAND SC_CLOSE for the
 // surface's window, Exposed presents it again, FocusLost cancels any
@@ -79,6 +84,20 @@ void trackButtons(const host::InputEvent &ev) {
     if (ev.kind == host::InputEvent::Kind::ButtonUp) input().buttons &= ~bit;
 }
 
+// The uppermost visible, enabled top-level window that top owns, directly
+// or through others: where a disabled window sends the user.
+HWND enabledPopupOf(HWND top) {
+    const auto &tops = topLevelWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window *w = findWindow(*it);
+        if (!w || *it == top || !w->visible() || !w->enabled()) continue;
+        for (Window *o = findWindow(w->owner); o; o = findWindow(o->owner)) {
+            if (o->handle == top) return *it;
+        }
+    }
+    return nullptr;
+}
+
 bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     using Kind = host::InputEvent::Kind;
     if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) return false;
@@ -99,7 +118,12 @@ bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
 
     HWND top = windowOfSurface(ev.surface);
     Window *t = findWindow(top);
-    if (!t || !t->visible() || !t->enabled()) return false;
+    if (!t || !t->visible()) return false;
+    if (!t->enabled()) {
+        if (ev.kind == Kind::ButtonDown)
+            if (HWND popup = enabledPopupOf(top); popup && d.active != popup) activate(popup);
+        return false;
+    }
     if (ev.kind == Kind::ButtonDown && d.active != top) activate(top);
     t = findWindow(top);
     if (!t) return false;
@@ -130,6 +154,7 @@ bool keyMessage(const host::InputEvent &ev, MSG &msg) {
     Desktop &d = desktop();
     HWND top = windowOfSurface(ev.surface);
     if (!findWindow(top)) top = d.active;
+    if (Window *aimed = findWindow(top); aimed && !aimed->enabled()) top = enabledPopupOf(top);
     Window *t = findWindow(top);
     if (!t || !t->enabled()) return false;
     if (d.active != top) activate(top);

@@ -1,16 +1,266 @@
-// Playing the keyboard dialog with the mouse and the keyboard.
+// The keyboard dialog: what it holds, and playing it with the mouse and
+// from the keyboard.
+#include <algorithm>
+
 #include "program_fixture.h"
 
 namespace {
 
+constexpr DWORD kPushButton = 0x50010000;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
+constexpr DWORD kHorzBar = 0x50000000;      // WS_CHILD | WS_VISIBLE | SBS_HORZ
+
+struct Key {
+    int id;
+    const char *label;
+    uint32_t frequency;
+    int x, y;               // dialog units; every key is 40 x 14
+};
+
+// Template order: row by row from the top, left to right.
+const Key kKeys[] = {
+    {101, "C", 262, 0, 0},     {105, "D", 293, 39, 0},     {109, "E", 329, 79, 0},     {113, "F", 348, 118, 0},
+    {102, "G", 391, 0, 14},    {106, "A", 440, 39, 14},    {110, "B-", 465, 79, 14},   {114, "B", 493, 118, 14},
+    {103, "c", 522, 0, 27},    {107, "d", 586, 39, 27},    {111, "e", 657, 79, 27},    {115, "f", 696, 118, 27},
+    {104, "g", 780, 0, 41},    {108, "a", 880, 39, 41},    {112, "b-", 932, 79, 41},   {116, "b", 988, 118, 41},
+    {117, "C", 1045, 0, 54},   {119, "D", 1173, 39, 54},   {121, "E", 1314, 79, 54},   {123, "F", 1392, 118, 54},
+    {118, "G", 1561, 0, 68},   {120, "A", 1760, 39, 68},   {122, "B-", 1864, 79, 68},  {124, "B", 1974, 118, 68},
+};
+
+// Dialog units to pixels with the headless font's base units, 6 across and
+// 13 down: units * 6 / 4 and units * 13 / 8, halves rounded up.
+int across(int units) { return (units * 6 + 2) / 4; }
+int down(int units) { return (units * 13 + 4) / 8; }
+
+void expectPlace(HWND control, int x, int y, int cx, int cy) {
+    RECT r = ProgramTest::placeInDialog(control);
+    EXPECT_EQ(r.left, across(x));
+    EXPECT_EQ(r.top, down(y));
+    EXPECT_EQ(r.right - r.left, across(cx));
+    EXPECT_EQ(r.bottom - r.top, down(cy));
+}
+
+std::string textOf(HWND h) {
+    char text[128] = {};
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+std::string classOf(HWND h) {
+    char name[32] = {};
+    GetClassNameA(h, name, sizeof name);
+    return name;
+}
+
 using KeyboardJourney = ProgramTest;
 
-TEST_F(KeyboardJourney, AClickOnAKeySoundsItsPitch) {
+TEST_F(KeyboardJourney, TheDialogHoldsTheTemplatesControlsInItsOrder) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    clickControl(dialog, 106);
-    EXPECT_EQ(tones(), (std::vector<Tone>{{440, 250}}));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), 0x90C800C0u);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, 240);     // 160 x 100 units
+    EXPECT_EQ(client.bottom, 163);
+
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const Key &k : kKeys) {
+        SCOPED_TRACE(k.id);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(GetDlgCtrlID(control), k.id);
+        EXPECT_EQ(GetDlgItem(dialog, k.id), control);
+        EXPECT_EQ(classOf(control), "BUTTON");
+        EXPECT_EQ(textOf(control), k.label);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), kPushButton);
+        expectPlace(control, k.x, k.y, 40, 14);
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    ASSERT_TRUE(control);
+    EXPECT_EQ(GetDlgCtrlID(control), 125);
+    EXPECT_EQ(classOf(control), "SCROLLBAR");
+    EXPECT_EQ(textOf(control), "");
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), kHorzBar);
+    expectPlace(control, 7, 87, 137, 10);
+    EXPECT_FALSE(GetWindow(control, GW_HWNDNEXT)) << "25 controls, no more";
+
+    // The uneven grid, in pixels: the second column and the third row.
+    RECT second = placeInDialog(GetDlgItem(dialog, 106)), third = placeInDialog(GetDlgItem(dialog, 103));
+    EXPECT_EQ(second.left, 59);
+    EXPECT_EQ(third.top, 44);
+
+    // What is shown: the caption, and each label once per key that bears it.
+    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->shown);
+    std::vector<std::string> texts = textsOf(surface->frame);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Zib Button Accordion"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "B-"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "b"), 1);
+}
+
+TEST_F(KeyboardJourney, EveryKeyClickedSoundsItsPitchAtTheCurrentLengthInOrder) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    std::vector<Tone> expected;
+    for (const Key &k : kKeys) {
+        clickControl(dialog, k.id);
+        expected.emplace_back(k.frequency, 250);
+    }
+    EXPECT_EQ(tones(), expected);
+    // One after the other on the clock: each started as the last ended.
+    const auto &heard = host().tones();
+    for (size_t i = 1; i < heard.size(); ++i) EXPECT_GE(heard[i].startMs, heard[i - 1].startMs + 250);
+}
+
+TEST_F(KeyboardJourney, AKeySoundsOnReleaseOnlyWhenReleasedOnIt) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    HWND key = GetDlgItem(dialog, 106);
+    host().press(centre(key));
+    settle();
+    EXPECT_TRUE(SendMessageA(key, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    EXPECT_TRUE(tones().empty()) << "nothing sounds while the button is held";
+    host().release(centre(key));
+    settle();
+    EXPECT_FALSE(SendMessageA(key, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{440, 250}}));
+
+    // Pressed, then let go on another key: no note.
+    host().press(centre(key));
+    host().move(centre(GetDlgItem(dialog, 111)));
+    settle();
+    EXPECT_FALSE(SendMessageA(key, BM_GETSTATE, 0, 0) & BST_PUSHED) << "drawn raised while the pointer is off it";
+    host().release(centre(GetDlgItem(dialog, 111)));
+    settle();
+    EXPECT_TRUE(newTones().empty());
+}
+
+TEST_F(KeyboardJourney, TabThenSpaceOrReturnPlaysTheFocusedKey) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetFocus(), dialog) << "WM_INITDIALOG returned FALSE: no control has the focus";
+    key(VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+    EXPECT_TRUE(SendMessageA(GetDlgItem(dialog, 101), BM_GETSTATE, 0, 0) & BST_FOCUS);
+    host().keyDown(VK_SPACE);
+    settle();
+    EXPECT_TRUE(SendMessageA(GetDlgItem(dialog, 101), BM_GETSTATE, 0, 0) & BST_PUSHED);
+    EXPECT_TRUE(newTones().empty()) << "Space sounds the key when it is let go";
+    host().keyUp(VK_SPACE);
+    settle();
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{262, 250}}));
+
+    key(VK_TAB);
+    key(VK_RETURN);
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{293, 250}}));   // 105, second in template order
+
+    key(VK_TAB, host::ModShift);
+    key(VK_RETURN);
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{262, 250}}));
+
+    // TAB goes round: the 24th TAB from 101 comes back to it.
+    keys(VK_TAB, 23);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 124)) << "the scroll bar is no tab stop";
+    key(VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+}
+
+TEST_F(KeyboardJourney, ArrowsMoveThroughTheKeysAsOneGroup) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    key(VK_TAB);
+    key(VK_RIGHT);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 105));
+    key(VK_DOWN);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 109));
+    key(VK_LEFT);
+    key(VK_UP);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+    key(VK_SPACE);
+    EXPECT_EQ(tones(), (std::vector<Tone>{{262, 250}}));
+}
+
+TEST_F(KeyboardJourney, ReturnWithNoKeyFocusedAndEscapeDoNothing) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    key(VK_RETURN);     // IDOK
+    key(VK_ESCAPE);     // IDCANCEL
+    post(dialog, WM_COMMAND, IDOK, 0);
+    post(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(tones().empty());
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+}
+
+struct Command {
+    WPARAM wParam;
+    std::vector<Tone> heard;
+};
+
+class CommandJourney : public ProgramTest, public ::testing::WithParamInterface<Command> {};
+
+TEST_P(CommandJourney, OnlyAKeysPlainClickSounds) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    post(dialog, WM_COMMAND, GetParam().wParam, 0);
+    EXPECT_EQ(tones(), GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyIdentifiers, CommandJourney,
+                         ::testing::Values(Command{MAKEWPARAM(106, BN_CLICKED), {{440, 250}}},
+                                           Command{MAKEWPARAM(106, 1), {}},
+                                           Command{MAKEWPARAM(124, 0x8000), {}},
+                                           Command{MAKEWPARAM(100, BN_CLICKED), {}},
+                                           Command{MAKEWPARAM(125, BN_CLICKED), {}}));
+
+TEST_F(KeyboardJourney, CloseFromItsSystemMenuReturnsToTheIcon) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Close"));
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsIconic(mainWindow()));
+    EXPECT_TRUE(IsWindowEnabled(mainWindow()));
+    EXPECT_FALSE(ended());
+    const headless::SurfaceRecord *surface = host().shownSurfaceTitled("Zib Button Accordion");
+    EXPECT_EQ(surface, nullptr) << "its surface went with it";
+}
+
+TEST_F(KeyboardJourney, MoveFromItsSystemMenuMovesTheDialog) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    RECT before = screenRect(dialog);
+    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Move"));
+    key(VK_RIGHT);
+    key(VK_DOWN);
+    key(VK_RETURN);
+    RECT after = screenRect(dialog);
+    EXPECT_EQ(after.left - before.left, 8);
+    EXPECT_EQ(after.top - before.top, 8);
+    EXPECT_TRUE(IsWindow(dialog));
+    clickControl(dialog, 101);
+    EXPECT_EQ(tones(), (std::vector<Tone>{{262, 250}})) << "the keys moved with it";
+}
+
+TEST_F(KeyboardJourney, ADragOnTheCaptionMovesTheDialog) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    RECT before = screenRect(dialog);
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    host::Point onCaption{(before.left + before.right) / 2, (before.top + client.y) / 2};
+    drag(onCaption, host::Point{onCaption.x + 40, onCaption.y + 30}, 4);
+    RECT after = screenRect(dialog);
+    EXPECT_EQ(after.left - before.left, 40);
+    EXPECT_EQ(after.top - before.top, 30);
 }
 
 }  // namespace

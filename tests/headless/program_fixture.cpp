@@ -30,6 +30,21 @@ host::Point ProgramTest::centre(HWND window) {
     return host::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+RECT ProgramTest::placeInDialog(HWND control) {
+    RECT r = screenRect(control);
+    POINT origin{0, 0};
+    EXPECT_TRUE(ClientToScreen(GetParent(control), &origin));
+    return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+std::vector<HWND> ProgramTest::topLevels() {
+    std::vector<HWND> all;
+    HWND any = mainWindow();
+    for (HWND h = any ? GetWindow(any, GW_HWNDFIRST) : HWND(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+        all.push_back(h);
+    return all;
+}
+
 const headless::SurfaceRecord *ProgramTest::surfaceOf(HWND top) {
     winapi::Window *w = winapi::findWindow(top);
     return w && w->surface ? host_.surface(w->surface) : nullptr;
@@ -47,6 +62,11 @@ void ProgramTest::doubleClick(host::Point screen) {
 
 void ProgramTest::key(uint16_t virtualKey, uint8_t modifiers) {
     host_.key(virtualKey, modifiers);
+    settle();
+}
+
+void ProgramTest::keys(uint16_t virtualKey, int times, uint8_t modifiers) {
+    for (int i = 0; i < times; ++i) host_.key(virtualKey, modifiers);
     settle();
 }
 
@@ -69,6 +89,11 @@ HWND ProgramTest::openKeyboard() {
     HWND dialog = keyboard();
     EXPECT_TRUE(dialog) << "the keyboard did not open";
     return dialog;
+}
+
+std::vector<std::string> ProgramTest::popupTexts() {
+    const headless::SurfaceRecord *menu = host_.openPopup();
+    return menu ? textsOf(menu->frame) : std::vector<std::string>{};
 }
 
 bool ProgramTest::chooseFromSystemMenu(HWND top, std::string_view shownText) {
@@ -113,7 +138,10 @@ std::vector<Tone> ProgramTest::newTones() {
 
 std::vector<std::string> textsOf(const host::DrawList &frame) {
     std::vector<std::string> texts;
+    // Greyed text is drawn twice, embossed, and captions twice, bold: a
+    // text repeated at once counts as one.
     for (const host::DrawCommand &c : frame)
-        if (c.kind == host::DrawCommand::Kind::Text) texts.push_back(c.text);
+        if (c.kind == host::DrawCommand::Kind::Text && (texts.empty() || texts.back() != c.text))
+            texts.push_back(c.text);
     return texts;
 }

@@ -22,6 +22,22 @@
 using Tone = std::pair<uint32_t, uint32_t>;
 
 class ProgramTest : public ::testing::Test {
+public:
+    // ---- windows, found by title ----
+    static HWND topLevel(const char *title) { return FindWindowA(nullptr, title); }
+    static HWND mainWindow() { return FindWindowA("Wheezle", "Wheezle"); }
+    static HWND keyboard() { return topLevel("Zib Button Accordion"); }
+    static HWND help() { return topLevel("Zib Button Accordion Help"); }
+    static HWND about() { return topLevel("About Wheezle"); }
+
+    // The window's rectangle on the screen, and its centre.
+    static RECT screenRect(HWND window);
+    static host::Point centre(HWND window);
+    // A control's rectangle in its dialog's client area.
+    static RECT placeInDialog(HWND control);
+    // The top-level windows, uppermost first.
+    static std::vector<HWND> topLevels();
+
 protected:
     ProgramTest();
     ~ProgramTest() override;
@@ -34,16 +50,6 @@ protected:
 
     headless::HeadlessHost &host() { return host_; }
 
-    // ---- windows, found by title ----
-    static HWND topLevel(const char *title) { return FindWindowA(nullptr, title); }
-    static HWND mainWindow() { return FindWindowA("Wheezle", "Wheezle"); }
-    static HWND keyboard() { return topLevel("Zib Button Accordion"); }
-    static HWND help() { return topLevel("Zib Button Accordion Help"); }
-    static HWND about() { return topLevel("About Wheezle"); }
-
-    // The window's rectangle on the screen, and its centre.
-    static RECT screenRect(HWND window);
-    static host::Point centre(HWND window);
     // The surface the host shows for a top-level window (null for none).
     const headless::SurfaceRecord *surfaceOf(HWND top);
 
@@ -53,9 +59,12 @@ protected:
     void clickControl(HWND dialog, int id) { click(GetDlgItem(dialog, id)); }
     void doubleClick(host::Point screen);
     void key(uint16_t virtualKey, uint8_t modifiers = 0);
+    void keys(uint16_t virtualKey, int times, uint8_t modifiers = 0);
     void drag(host::Point from, host::Point to, int steps);
     // Opens the keyboard as a user does, with a double-click on the icon.
     HWND openKeyboard();
+    // The open popup menu's item texts, as shown.
+    std::vector<std::string> popupTexts();
     // Opens the window's system menu with Alt+Space and clicks the item
     // shown with this text ('&' markers left out); false when it is not
     // there.
@@ -74,5 +83,6 @@ private:
     size_t tonesSeen_ = 0;
 };
 
-// The texts a draw list shows, in painting order.
+// The texts a draw list shows, in painting order, each once where it is
+// drawn twice over itself.
 std::vector<std::string> textsOf(const host::DrawList &frame);
