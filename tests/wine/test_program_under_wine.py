@@ -75,10 +75,13 @@ class StartsAsAnIcon(unittest.TestCase):
         for show in (SW_SHOWNORMAL, SW_SHOWMAXIMIZED):
             with self.subTest(show=show):
                 program = session.start_program(show)
-                main = program.attach()
-                check_starts_as_icon(self, program, main)
-                session.post("main", "WM_SYSCOMMAND", SC_CLOSE)
-                self.assertEqual(program.wait(), 0)
+                try:
+                    main = program.attach()
+                    check_starts_as_icon(self, program, main)
+                    session.post("main", "WM_SYSCOMMAND", SC_CLOSE)
+                    self.assertEqual(program.wait(), 0)
+                finally:
+                    program.end()   # the next run must not find this one
 
 
 def check_starts_as_icon(test, program, main):

@@ -124,6 +124,16 @@ class Program:
                                    % (count, [str(c) for c in calls]))
             time.sleep(POLL_SECONDS)
 
+    def end(self):
+        """Ends the program if it still runs, whatever state it is in."""
+        if self.process.poll() is None:
+            self.session.run_driver("end", "main")
+            try:
+                self.process.wait(timeout=WAIT_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
     def wait(self):
         """The exit status, once the program has ended."""
         try:

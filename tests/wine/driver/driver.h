@@ -20,6 +20,7 @@ void PrintLine(const char *text);
 int Fail(const char *what, const char *detail);   /* prints, returns 2 */
 
 int CommandLaunch(int argc, char **argv);
+int CommandEnd(int argc, char **argv);
 int CommandWindow(int argc, char **argv);
 int CommandDialog(int argc, char **argv);
 int CommandGone(int argc, char **argv);

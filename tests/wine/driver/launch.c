@@ -1,7 +1,9 @@
-/* "launch SHOWCMD PROGRAM": starts the program as a shell would, with the
-   show command in STARTUPINFO, so that the test can see that the program
-   shows itself minimised whatever it was asked for.  It waits and exits
-   with the program's own exit status. */
+/* Starting and ending the program.
+
+   "launch SHOWCMD PROGRAM" starts it as a shell would, with the show
+   command in STARTUPINFO, so that the test can see that the program shows
+   itself minimised whatever it was asked for; it waits and exits with the
+   program's own exit status. */
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -48,4 +50,30 @@ int CommandLaunch(int argc, char **argv)
     record_end(&out);
     PrintLine(buffer);
     return (int)status;
+}
+
+/* "end TARGET": ends the process that owns the window, by its process id,
+   when a failed check has left a program running that the next one would
+   be confused with. */
+int CommandEnd(int argc, char **argv)
+{
+    HWND hwnd;
+    DWORD pid = 0;
+    HANDLE process;
+
+    if (argc != 1)
+        return Fail("usage", "end TARGET");
+    hwnd = FindTarget(argv[0]);
+    if (!hwnd) {
+        PrintLine("none\n");
+        return 0;
+    }
+    GetWindowThreadProcessId(hwnd, &pid);
+    process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process || !TerminateProcess(process, 99))
+        return Fail("terminate", argv[0]);
+    WaitForSingleObject(process, DRIVER_WAIT_MS);
+    CloseHandle(process);
+    PrintLine("ended\n");
+    return 0;
 }

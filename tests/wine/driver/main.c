@@ -8,6 +8,7 @@
 
 static const char usage[] =
     "usage: driver.exe launch SHOWCMD PROGRAM   start PROGRAM with that show command, wait, pass on its exit status\n"
+    "       driver.exe end TARGET               end the process that owns the window\n"
     "       driver.exe window TARGET            the window's state\n"
     "       driver.exe dialog CAPTION           the dialog and its controls\n"
     "       driver.exe gone TARGET              wait until the window has gone\n"
@@ -65,6 +66,8 @@ int main(int argc, char **argv)
         argv += 2;
         if (strcmp(command, "launch") == 0)
             return CommandLaunch(argc, argv);
+        if (strcmp(command, "end") == 0)
+            return CommandEnd(argc, argv);
         if (strcmp(command, "window") == 0)
             return CommandWindow(argc, argv);
         if (strcmp(command, "dialog") == 0)
