@@ -1,0 +1,221 @@
+// Help and About: opened from the keyboard dialog's system menu, shown,
+// heard, and closed.
+#include <algorithm>
+
+#include "program_fixture.h"
+
+namespace {
+
+constexpr DWORD kText = 0x50020000;         // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
+constexpr DWORD kIcon = 0x50000003;         // WS_CHILD | WS_VISIBLE | SS_ICON
+constexpr DWORD kPushButton = 0x50010000;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
+
+struct Control {
+    int id;
+    const char *className;
+    DWORD style;
+    int x, y, cx, cy;       // dialog units; an icon's 0 x 0 becomes its 32 x 32 pixels
+    const char *text;       // nullptr: the program's own choice, not checked
+};
+
+// Help's template order: the button stands fifth although it is drawn last.
+const Control kHelp[] = {
+    {-1, "STATIC", kText, 0, 0, 160, 8, "    Notes start at the top and go higher down"},
+    {-1, "STATIC", kText, 0, 10, 160, 8, "    the window. Use the mouse or the return"},
+    {-1, "STATIC", kText, 0, 20, 160, 8, "     key in conjuction with TAB and arrows"},
+    {-1, "STATIC", kText, 0, 31, 160, 8, "   to get around. Close the Wheezle icon to exit."},
+    {101, "BUTTON", kPushButton, 0, 81, 160, 14, nullptr},
+    {-1, "STATIC", kText, 0, 42, 160, 8, "     Slide bar makes notes longer or shorter."},
+    {-1, "STATIC", kIcon, 61, 54, 0, 0, "Wheezle"},
+};
+
+const Control kAbout[] = {
+    {-1, "STATIC", kIcon, 64, 8, 0, 0, "Zibicon"},
+    {-1, "STATIC", kText, 23, 45, 103, 8, "Zib Freeware Button Accordion"},
+    {-1, "STATIC", kText, 0, 78, 160, 8, nullptr},
+    {-1, "STATIC", kText, 0, 86, 154, 12, nullptr},
+    {105, "BUTTON", kPushButton, 6, 11, 40, 14, "ok"},
+    {106, "BUTTON", kPushButton, 106, 11, 40, 14, "ok"},
+    {-1, "STATIC", kText, 51, 55, 46, 9, nullptr},
+    {-1, "STATIC", kText, 16, 67, 117, 8, nullptr},
+};
+
+int across(int units) { return (units * 6 + 2) / 4; }
+int down(int units) { return (units * 13 + 4) / 8; }
+
+std::string textOf(HWND h) {
+    char text[128] = {};
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+class HelpAboutJourney : public ProgramTest {
+protected:
+    void SetUp() override {
+        start();
+        keyboardDialog = openKeyboard();
+        ASSERT_TRUE(keyboardDialog);
+    }
+
+    HWND keyboardDialog = nullptr;
+};
+
+TEST_F(HelpAboutJourney, TheSystemMenuEndsWithHelpThenAbout) {
+    HMENU menu = GetSystemMenu(keyboardDialog, FALSE);
+    int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuItemID(menu, count - 3), static_cast<UINT>(SC_CLOSE)) << "no separator before them";
+    EXPECT_EQ(GetMenuItemID(menu, count - 2), 888u);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 999u);
+    char text[32] = {};
+    GetMenuStringA(menu, 888, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Help");
+    GetMenuStringA(menu, 999, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&About");
+    EXPECT_EQ(GetMenuState(menu, 888, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+
+    key(VK_SPACE, host::ModAlt);
+    std::vector<std::string> shown = popupTexts();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 3, shown.end()),
+              (std::vector<std::string>{"Alt+F4", "Help", "About"}));
+    key(VK_ESCAPE);
+}
+
+TEST_F(HelpAboutJourney, ReopeningTheKeyboardAddsTheItemsOnceAgainNotTwice) {
+    int count = GetMenuItemCount(GetSystemMenu(keyboardDialog, FALSE));
+    key(VK_F4, host::ModAlt);
+    keyboardDialog = openKeyboard();
+    ASSERT_TRUE(keyboardDialog);
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(keyboardDialog, FALSE)), count);
+}
+
+TEST_F(HelpAboutJourney, HelpShowsHowToPlayAndItsButtonClosesItSilently) {
+    ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, "Help"));
+    HWND dialog = help();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetParent(dialog), keyboardDialog);
+    EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
+    EXPECT_TRUE(IsIconic(mainWindow()));
+
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const Control &c : kHelp) {
+        SCOPED_TRACE(c.text ? c.text : "button");
+        ASSERT_TRUE(control);
+        EXPECT_EQ(GetDlgCtrlID(control), c.id);
+        char name[32] = {};
+        GetClassNameA(control, name, sizeof name);
+        EXPECT_STREQ(name, c.className);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style);
+        if (c.text) {
+            EXPECT_EQ(textOf(control), c.text);
+        }
+        RECT r = placeInDialog(control);
+        EXPECT_EQ(r.left, across(c.x));
+        EXPECT_EQ(r.top, down(c.y));
+        EXPECT_EQ(r.right - r.left, c.cx ? across(c.cx) : 32);
+        EXPECT_EQ(r.bottom - r.top, c.cy ? down(c.cy) : 32);
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    EXPECT_FALSE(control);
+
+    // Each line is shown whole, blanks first, on a line of its own.
+    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    ASSERT_NE(surface, nullptr);
+    std::vector<std::string> texts = textsOf(surface->frame);
+    for (const Control &c : kHelp)
+        if (c.style == kText) {
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), c.text), 1) << c.text;
+        }
+    auto shows = std::count_if(surface->frame.begin(), surface->frame.end(), [](const host::DrawCommand &d) {
+        return d.kind == host::DrawCommand::Kind::Picture && d.rect.width == 32;
+    });
+    EXPECT_EQ(shows, 1) << "the application icon";
+
+    clickControl(dialog, 101);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowEnabled(keyboardDialog));
+    EXPECT_TRUE(tones().empty()) << "Help's 101 is no key";
+    clickControl(keyboardDialog, 106);
+    EXPECT_EQ(tones(), (std::vector<Tone>{{440, 250}})) << "the keyboard plays on";
+}
+
+TEST_F(HelpAboutJourney, AboutShowsItsControlsAndGreetsAtEveryOpening) {
+    // The greeting's length does not follow the keyboard's.
+    post(keyboardDialog, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), static_cast<LPARAM>(GetDlgItem(keyboardDialog, 125)));
+    ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, "About"));
+    HWND dialog = about();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(tones(), (std::vector<Tone>{{55, 500}}));
+    EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
+
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const Control &c : kAbout) {
+        ASSERT_TRUE(control);
+        EXPECT_EQ(GetDlgCtrlID(control), c.id);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style);
+        if (c.text) {
+            EXPECT_EQ(textOf(control), c.text);
+        }
+        RECT r = placeInDialog(control);
+        EXPECT_EQ(r.left, across(c.x));
+        EXPECT_EQ(r.top, down(c.y));
+        EXPECT_EQ(r.right - r.left, c.cx ? across(c.cx) : 32);
+        EXPECT_EQ(r.bottom - r.top, c.cy ? down(c.cy) : 32);
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    EXPECT_FALSE(control);
+
+    clickControl(dialog, 105);
+    EXPECT_FALSE(IsWindow(dialog));
+    ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, "About"));
+    EXPECT_EQ(tones(), (std::vector<Tone>{{55, 500}, {55, 500}}));
+    clickControl(about(), 106);
+    EXPECT_FALSE(about());
+    clickControl(keyboardDialog, 101);
+    EXPECT_EQ(tones().back(), (Tone{262, 500}));
+}
+
+struct Small {
+    const char *menuItem;
+    const char *title;
+};
+
+class SmallDialogJourney : public HelpAboutJourney, public ::testing::WithParamInterface<Small> {};
+
+TEST_P(SmallDialogJourney, OkCancelReturnAndEscapeLeaveItOpenItsCloseEndsIt) {
+    ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, GetParam().menuItem));
+    HWND dialog = topLevel(GetParam().title);
+    ASSERT_TRUE(dialog);
+    post(dialog, WM_COMMAND, IDOK, 0);
+    post(dialog, WM_COMMAND, IDCANCEL, 0);
+    key(VK_RETURN);
+    key(VK_ESCAPE);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
+
+    // The keyboard takes no clicks meanwhile.
+    size_t heard = tones().size();
+    clickControl(keyboardDialog, 106);
+    EXPECT_EQ(tones().size(), heard);
+
+    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Close"));
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowEnabled(keyboardDialog));
+    EXPECT_TRUE(IsWindow(keyboardDialog)) << "closing it leaves the keyboard open";
+    EXPECT_EQ(GetActiveWindow(), keyboardDialog);
+}
+
+TEST_P(SmallDialogJourney, AltF4ClosesOnlyIt) {
+    ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, GetParam().menuItem));
+    ASSERT_TRUE(topLevel(GetParam().title));
+    key(VK_F4, host::ModAlt);
+    EXPECT_FALSE(topLevel(GetParam().title));
+    EXPECT_TRUE(IsWindow(keyboardDialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpAndAbout, SmallDialogJourney,
+                         ::testing::Values(Small{"Help", "Zib Button Accordion Help"},
+                                           Small{"About", "About Wheezle"}));
+
+}  // namespace
