@@ -178,9 +178,7 @@ class Journeys(unittest.TestCase):
                 if isinstance(control.text, want.Text):
                     self.assertTrue(control.text.matches(child["text"]),
                                     "%r is not %s" % (child["text"], control.text.what))
-                elif control.style != want.STATIC_ICON:
-                    # An icon's text names its resource; the system may
-                    # replace it, and the icon's size below shows it loaded.
+                else:
                     self.assertEqual(child["text"], control.text)
                 self.assertEqual(number(child, "style"), control.style)
                 self.assertEqual(number(child, "exstyle") & ~ADDED_CONTROL_EXSTYLE, 0)
@@ -211,11 +209,11 @@ class Journeys(unittest.TestCase):
                 dlg = number(dialog, "hwnd")
                 bar = number(session.dialog(want.KEYBOARD_CAPTION)[1][-1], "hwnd")
                 menu = calls[-1].args[0]
-                duration = want.DURATION_AT_START if number_of_opening == 0 else calls[2].args[2]
+                # No journey before this one has touched the note length.
                 self.assertEqual(brief(calls), [
                     ("user32.DialogBoxParamA", (self.instance, 100, self.main_hwnd, 0)),
                     ("user32.SetScrollRange", (bar, SB_CTL) + want.DURATION_RANGE + (0,)),
-                    ("user32.SetScrollPos", (bar, SB_CTL, duration, 1)),
+                    ("user32.SetScrollPos", (bar, SB_CTL, want.DURATION_AT_START, 1)),
                     ("user32.GetSystemMenu", (dlg, 0)),
                     ("user32.AppendMenuA", (menu, 0, want.IDM_HELP)),
                     ("user32.AppendMenuA", (menu, 0, want.IDM_ABOUT)),
@@ -356,7 +354,8 @@ class Journeys(unittest.TestCase):
         session.click(*key)
         calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
         positions = [c.args[2] for c in calls if c.function == "user32.SetScrollPos"]
-        dragged, _ = self.duration_shown()
+        dragged, moved = self.duration_shown()
+        self.assertGreater(number(moved, "thumbleft"), number(info, "thumbleft"), "the thumb stays where it was dropped")
         self.assertGreaterEqual(len(positions), 2, "thumb tracking and the release")
         self.assertEqual(positions, sorted(positions), "a drag to the right only lengthens")
         self.assertTrue(333 < dragged <= 500, dragged)
@@ -381,6 +380,8 @@ class Journeys(unittest.TestCase):
         self.assertEqual([(number(i, "id"), i["text"], number(i, "state")) for i in menu[-2:]],
                          [(want.IDM_HELP, "&Help", 0), (want.IDM_ABOUT, "&About", 0)])
         self.assertFalse(number(menu[-3], "state") & MF_SEPARATOR, "no separator before them")
+        self.assertEqual([number(i, "id") for i in menu].count(want.IDM_HELP), 1,
+                         "a new menu for every opening, the commands added once")
 
         with self.subTest("Help"):
             mark = self.program.mark()
