@@ -19,7 +19,16 @@ std::vector<std::optional<resource::ResImage>> &modules() {
     return all;
 }
 
+HINSTANCE &executable() {
+    static HINSTANCE module = nullptr;
+    return module;
+}
+
 }  // namespace
+
+HINSTANCE executableModule() { return executable(); }
+
+void setExecutableModule(HINSTANCE instance) { executable() = instance; }
 
 HINSTANCE registerModule(resource::Bytes image) {
     auto &all = modules();

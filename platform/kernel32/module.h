@@ -10,6 +10,11 @@
 // the start-up code passes it to WinMain.  An image that does not parse
 // still gives a module, one without resources: every look-up in it fails.
 // A handle that names no module finds no resources either.
+//
+// A null instance stands for the executable's own module, as on the
+// platform (DialogBoxParamA(NULL, ...)): the program's, once
+// programInstance() has been called (the start-up code calls it before
+// WinMain); before that it names none.
 #pragma once
 
 #include <windows.h>
@@ -23,5 +28,8 @@ HINSTANCE programInstance();
 HINSTANCE registerModule(resource::Bytes image);
 // Null for a handle that is no module or a module without resources.
 const resource::ResImage *moduleResources(HINSTANCE instance);
+// The module a null instance stands for (null while there is none).
+HINSTANCE executableModule();
+void setExecutableModule(HINSTANCE instance);
 
 }  // namespace winapi

@@ -7,7 +7,11 @@
 namespace winapi {
 
 HINSTANCE programInstance() {
-    static const HINSTANCE instance = registerModule(resource::programImage());
+    static const HINSTANCE instance = [] {
+        HINSTANCE module = registerModule(resource::programImage());
+        setExecutableModule(module);
+        return module;
+    }();
     return instance;
 }
 

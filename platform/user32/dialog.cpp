@@ -2,13 +2,14 @@
 // and the dialog class's window procedure.
 //
 // DialogBoxParamA finds the template (plain DLGTEMPLATE, by number or by
-// name in any case) among the module's resources, builds the dialog and
+// name in any case) among the module's resources (the executable's for a
+// null instance; see kernel32/module.h), builds the dialog and
 // its controls, disables the owner, sends WM_INITDIALOG, shows the dialog
 // and runs a modal message loop of its own until EndDialog is called.  The
 // dialog is then destroyed and the owner enabled again; the call returns
 // the value given to EndDialog.  A missing or malformed template, or a
 // control of a class not supported here, fails the call with -1 and leaves
-// nothing behind.
+// nothing behind; an owner that is no window fails it with 0.
 //
 // Sizes: dialog units scale by the dialog font's base units, the average
 // character width (x) and the font height (y) that the host reports:
@@ -161,13 +162,15 @@ LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
 using namespace winapi;
 
 LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    // A bad owner fails with 0, as the platform kept it for compatibility.
+    if (owner && !findWindow(owner)) return 0;
+    if (!instance) instance = executableModule();
     const resource::ResImage *resources = moduleResources(instance);
     if (!resources) return -1;
     auto bytes = resources->find(resource::Name::of(resource::kTypeDialog), resource::Name::fromWin32(templateName));
     if (!bytes) return -1;
     auto tpl = resource::parseDialog(*bytes);
     if (!tpl) return -1;
-    if (owner && !findWindow(owner)) return -1;
 
     HWND top = rootOf(owner);
     HWND dialog = buildDialog(*tpl, instance, top);
