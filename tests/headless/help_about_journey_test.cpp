@@ -82,6 +82,23 @@ TEST_F(HelpAboutJourney, TheSystemMenuEndsWithHelpThenAbout) {
     key(VK_ESCAPE);
 }
 
+TEST_F(HelpAboutJourney, TheSystemMenuAnswersItsLettersAndArrows) {
+    key(VK_SPACE, host::ModAlt);
+    key('H');
+    EXPECT_EQ(host().openPopup(), nullptr);
+    ASSERT_TRUE(help()) << "the underlined letter chooses Help";
+    key(VK_F4, host::ModAlt);
+    ASSERT_FALSE(help());
+
+    // The first item is lit when the menu opens from the keyboard; Up goes
+    // round to the last one.
+    key(VK_SPACE, host::ModAlt);
+    key(VK_UP);
+    key(VK_RETURN);
+    EXPECT_TRUE(about());
+    EXPECT_EQ(tones(), (std::vector<Tone>{{55, 500}}));
+}
+
 TEST_F(HelpAboutJourney, ReopeningTheKeyboardAddsTheItemsOnceAgainNotTwice) {
     int count = GetMenuItemCount(GetSystemMenu(keyboardDialog, FALSE));
     key(VK_F4, host::ModAlt);

@@ -197,6 +197,26 @@ TEST_F(KeyboardJourney, ReturnWithNoKeyFocusedAndEscapeDoNothing) {
     EXPECT_TRUE(IsWindowVisible(dialog));
 }
 
+TEST_F(KeyboardJourney, TheDialogIsPresentedAgainOnlyWhenItsPictureChanges) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    ASSERT_NE(surface, nullptr);
+    int presents = surface->presents;
+    post(dialog, WM_COMMAND, IDOK, 0);
+    post(dialog, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), static_cast<LPARAM>(GetDlgItem(dialog, 125)));
+    host().move(centre(GetDlgItem(dialog, 101)));
+    settle();
+    EXPECT_EQ(surface->presents, presents) << "nothing changed on it";
+    host().press(centre(GetDlgItem(dialog, 101)));
+    settle();
+    EXPECT_EQ(surface->presents, presents + 1) << "the key is drawn pressed";
+    host().release(centre(GetDlgItem(dialog, 101)));
+    settle();
+    EXPECT_EQ(surface->presents, presents + 2) << "and raised again";
+}
+
 struct Command {
     WPARAM wParam;
     std::vector<Tone> heard;

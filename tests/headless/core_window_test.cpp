@@ -1,0 +1,198 @@
+// Windows, classes and the message queue with windows of the test's own
+// making, and calls with handles that name nothing.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/headless/session.h"
+#include "user32/winuser_extra.h"
+
+namespace {
+
+struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+};
+std::vector<Seen> seen;
+constexpr UINT kAsk = 0x0400;     // WM_USER: a message of the test's own
+bool refuseCreation = false;
+
+LRESULT CALLBACK testProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    seen.push_back(Seen{h, message, wParam});
+    if (message == WM_NCCREATE && refuseCreation) return FALSE;
+    if (message == kAsk) return 0x1234;
+    return DefWindowProcA(h, message, wParam, lParam);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        host::install(&host_);
+        seen.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = testProc;
+        wc.lpszClassName = "TestWindow";
+        registered_ = RegisterClassA(&wc);
+    }
+    ~WindowTest() override { host::install(nullptr); }
+
+    static HWND make(const char *title, DWORD style, HWND parentOrOwner, int id = 0) {
+        return CreateWindowExA(0, "TestWindow", title, style, 0, 0, 50, 20, parentOrOwner,
+                               HMENU(static_cast<LONG>(id)), nullptr, nullptr);
+    }
+    static std::vector<HWND> receiversOf(UINT message) {
+        std::vector<HWND> windows;
+        for (const Seen &s : seen)
+            if (s.message == message) windows.push_back(s.window);
+        return windows;
+    }
+
+    headless::HeadlessHost host_;
+    ATOM registered_ = 0;
+};
+
+TEST_F(WindowTest, ClassNamesAreUniqueInAnyCaseAndUnknownClassesMakeNoWindow) {
+    ASSERT_NE(registered_, 0);
+    WNDCLASSA again{};
+    again.lpfnWndProc = testProc;
+    again.lpszClassName = "TESTWINDOW";
+    EXPECT_EQ(RegisterClassA(&again), 0);
+    EXPECT_EQ(RegisterClassA(nullptr), 0);
+    EXPECT_FALSE(CreateWindowExA(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(CreateWindowExA(0, "testwindow", "x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(WindowTest, AProcedureRefusingCreationLeavesNoWindow) {
+    refuseCreation = true;
+    EXPECT_FALSE(make("refused", WS_POPUP, nullptr));
+    refuseCreation = false;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(IsWindow(seen.front().window));
+    EXPECT_FALSE(FindWindowA(nullptr, "refused"));
+}
+
+TEST_F(WindowTest, DefaultPlaceAndSizeLieOnTheScreen) {
+    HWND w = CreateWindowExA(0, "TestWindow", "default", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(w);
+    RECT r{};
+    GetWindowRect(w, &r);
+    host::Rect screen = host_.screen();
+    EXPECT_GE(r.left, screen.x);
+    EXPECT_GE(r.top, screen.y);
+    EXPECT_GT(r.right - r.left, 0);
+    EXPECT_GT(r.bottom - r.top, 0);
+    EXPECT_LE(r.right, screen.x + screen.width);
+    EXPECT_LE(r.bottom, screen.y + screen.height);
+}
+
+TEST_F(WindowTest, DestroyingAWindowTakesItsOwnedWindowsAndChildrenWithIt) {
+    HWND owner = make("owner", WS_OVERLAPPEDWINDOW, nullptr);
+    HWND owned = make("owned", WS_POPUP, owner);
+    HWND child = make("child", WS_CHILD, owner, 5);
+    HWND grandchild = make("grandchild", WS_CHILD, child, 6);
+    HWND stranger = make("stranger", WS_POPUP, nullptr);
+    ASSERT_TRUE(owner && owned && child && grandchild && stranger);
+    EXPECT_EQ(GetParent(child), owner);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+    EXPECT_EQ(GetDlgItem(owner, 5), child);
+    seen.clear();
+
+    EXPECT_TRUE(DestroyWindow(owner));
+    // The owned window first; then the window and its children from the
+    // top down.
+    EXPECT_EQ(receiversOf(WM_DESTROY), (std::vector<HWND>{owned, owner, child, grandchild}));
+    for (HWND gone : {owner, owned, child, grandchild}) EXPECT_FALSE(IsWindow(gone));
+    EXPECT_TRUE(IsWindow(stranger));
+    EXPECT_FALSE(DestroyWindow(owner)) << "a destroyed window is no window";
+
+    // Handles are not handed out again.
+    HWND fresh = make("fresh", WS_POPUP, nullptr);
+    for (HWND gone : {owner, owned, child, grandchild}) EXPECT_NE(fresh, gone);
+}
+
+TEST_F(WindowTest, PostedMessagesComeBeforeTheQuitAndSentOnesAtOnce) {
+    HWND w = make("queue", WS_POPUP, nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(SendMessageA(w, kAsk, 7, 0), 0x1234);
+    EXPECT_EQ(receiversOf(kAsk).size(), 1u);
+
+    std::vector<UINT> dispatched;
+    int quitCode = -1;
+    headless::Session session(host_, [&] {
+        PostMessageA(w, kAsk, 1, 0);
+        PostMessageA(w, kAsk + 1, 2, 0);
+        PostQuitMessage(3);
+        PostMessageA(w, kAsk + 2, 3, 0);
+        MSG msg{};
+        while (GetMessageA(&msg, nullptr, 0, 0)) {
+            dispatched.push_back(msg.message);
+            EXPECT_EQ(msg.hwnd, w);
+            DispatchMessageA(&msg);
+        }
+        quitCode = static_cast<int>(msg.wParam);
+        return 0;
+    });
+    ASSERT_TRUE(session.finished()) << "nothing waits: the quit ends the loop";
+    EXPECT_EQ(dispatched, (std::vector<UINT>{kAsk, kAsk + 1, kAsk + 2}));
+    EXPECT_EQ(quitCode, 3);
+    EXPECT_EQ(receiversOf(kAsk).size(), 2u) << "the posted one was dispatched to the procedure";
+}
+
+TEST_F(WindowTest, CallsWithHandlesThatNameNothingFail) {
+    HWND gone = make("gone", WS_POPUP, nullptr);
+    DestroyWindow(gone);
+    const HWND none = HWND(LONG{0x7FFF0000});
+    for (HWND bad : {gone, none, HWND(nullptr)}) {
+        SCOPED_TRACE(bad.value);
+        EXPECT_FALSE(IsWindow(bad));
+        EXPECT_FALSE(ShowWindow(bad, SW_SHOW));
+        EXPECT_FALSE(UpdateWindow(bad));
+        EXPECT_FALSE(DestroyWindow(bad));
+        EXPECT_FALSE(EnableWindow(bad, FALSE));
+        EXPECT_FALSE(GetDlgItem(bad, 1));
+        EXPECT_FALSE(EndDialog(bad, 1));
+        EXPECT_FALSE(GetSystemMenu(bad, FALSE));
+        EXPECT_FALSE(SetScrollRange(bad, SB_CTL, 0, 10, TRUE));
+        EXPECT_EQ(SetScrollPos(bad, SB_CTL, 5, TRUE), 0);
+        EXPECT_EQ(GetScrollPos(bad, SB_CTL), 0);
+        EXPECT_EQ(SendMessageA(bad, WM_CLOSE, 0, 0), 0);
+        EXPECT_EQ(DefWindowProcA(bad, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
+        RECT r{};
+        EXPECT_FALSE(GetWindowRect(bad, &r));
+        char text[8] = "x";
+        EXPECT_EQ(GetWindowTextA(bad, text, sizeof text), 0);
+        EXPECT_STREQ(text, "");
+    }
+    EXPECT_FALSE(PostMessageA(gone, WM_CLOSE, 0, 0));
+    EXPECT_FALSE(AppendMenuA(HMENU(LONG{0x7777}), MF_STRING, 1, "x"));
+    EXPECT_EQ(GetMenuItemCount(HMENU(nullptr)), -1);
+    EXPECT_FALSE(LoadIconA(HINSTANCE(LONG{0x1234}), "Wheezle"));
+    EXPECT_FALSE(LoadIconA(nullptr, nullptr));
+    EXPECT_FALSE(LoadCursorA(nullptr, MAKEINTRESOURCE(1)));
+    EXPECT_TRUE(LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(DispatchMessageA(nullptr), 0);
+    EXPECT_EQ(GetMessageA(nullptr, nullptr, 0, 0), -1);
+
+    // A scroll bar's calls on a window of another class fail too.
+    HWND plain = make("plain", WS_POPUP, nullptr);
+    EXPECT_FALSE(SetScrollRange(plain, SB_CTL, 0, 10, TRUE));
+    EXPECT_EQ(GetScrollPos(plain, SB_CTL), 0);
+}
+
+TEST_F(WindowTest, BeepSoundsThroughTheHostWithinTheDocumentedRange) {
+    EXPECT_TRUE(Beep(440, 120));
+    EXPECT_FALSE(Beep(36, 100));
+    EXPECT_FALSE(Beep(32768, 100));
+    ASSERT_EQ(host_.tones().size(), 1u);
+    EXPECT_EQ(host_.tones()[0].frequency, 440u);
+    EXPECT_EQ(host_.tones()[0].lengthMs, 120u);
+    EXPECT_EQ(host_.nowMs(), 120u) << "Beep returns once the tone has been heard";
+}
+
+}  // namespace
