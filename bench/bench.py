@@ -35,7 +35,7 @@ import layout  # noqa: E402
 import sound  # noqa: E402
 
 SINK = "nul"
-MARKER = (40, 40)       # inside the reference player's window
+MARKER = (980, 40)      # inside the reference player's window, clear of the dialogs
 
 
 class Bench:

@@ -1,5 +1,6 @@
 /* The reference player for click-to-sound latency: the least an SDL2
-   program can do.  A 40 x 40 window at (20, 20); a click in it starts a
+   program can do.  A 40 x 40 window at (960, 20), clear of the program's
+   dialogs; a click in it starts a
    5 ms 12 kHz burst through a 64-frame callback on a device that stays
    open and streaming.  Run with SDL_AUDIODRIVER=pulseaudio. */
 #include <SDL.h>
@@ -26,7 +27,7 @@ int main(void)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0)
         return 1;
-    SDL_Window *window = SDL_CreateWindow("MARKER", 20, 20, 40, 40, SDL_WINDOW_BORDERLESS);
+    SDL_Window *window = SDL_CreateWindow("MARKER", 960, 20, 40, 40, SDL_WINDOW_BORDERLESS);
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 200, 0));
     SDL_UpdateWindowSurface(window);

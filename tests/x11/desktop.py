@@ -256,9 +256,12 @@ class Desktop:
         delete = d.intern_atom("WM_DELETE_WINDOW")
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
+        errors = []
+        window.send_event(event, event_mask=X.NoEventMask, onerror=lambda e, *a: errors.append(e))
+        d.sync()
         d.close()
+        check(not errors, "the close request to window %#x failed: %s" % (wid, errors))
+        print("close request sent to window %#x" % wid)
 
     def screenshot(self, label):
         path = os.path.join(self.shots_dir, "%s-%s.png" % (self.name, label))
@@ -320,6 +323,7 @@ def expect_tones(found, expected, what):
         check(abs(f - ef) <= 0.5 and abs(l - el) <= 1.0,
               "%s: heard %.2f Hz for %.2f ms, expected %d Hz for %d ms; all:\n  %s"
               % (what, f, l, ef, el, "\n  ".join(lines)))
+    print("%s: heard, in order:\n  %s" % (what, "\n  ".join(lines)))
 
 
 def run(test, program, name, shots_dir):

@@ -4,6 +4,7 @@
 #include "host/sdl/font.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/raster.h"
+#include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <poll.h>
 #include <vector>
 
 namespace host::sdl {
@@ -105,6 +107,8 @@ public:
                 SDL_FreeSurface(icon);
             }
         }
+        if (xConnection_ < 0)
+            xConnection_ = x11ConnectionOf(window);
         const SurfaceId id = SDL_GetWindowID(window);
         surfaces_[id] = Surface{window, spec.rect, spec.popup, false};
         return id;
@@ -198,15 +202,7 @@ public:
             if (const std::optional<uint64_t> close = tones_.closeDeadline())
                 wake = wake ? std::min(*wake, *close) : *close;
             SDL_Event e;
-            int got;
-            if (wake) {
-                const uint64_t now = nowMs();
-                const uint64_t left = *wake > now ? *wake - now : 0;
-                got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX)));
-            } else {
-                got = SDL_WaitEvent(&e);
-            }
-            if (got) {
+            if (nextEvent(e, wake)) {
                 if (translate(e, event))
                     return true;
                 continue;
@@ -237,6 +233,34 @@ private:
         tones_.start();
         if (info_)
             std::fprintf(stderr, "host: audio %s\n", tones_.driver());
+    }
+
+    // The next SDL event, or false once wakeMs has passed.
+    bool nextEvent(SDL_Event &e, std::optional<uint64_t> wakeMs)
+    {
+        if (xConnection_ < 0) {
+            if (!wakeMs)
+                return SDL_WaitEvent(&e) == 1;
+            const uint64_t now = nowMs();
+            const uint64_t left = *wakeMs > now ? *wakeMs - now : 0;
+            return SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX))) == 1;
+        }
+        for (;;) {
+            // Nothing may touch Xlib between the pump and the poll, or
+            // events read in between would wait in Xlib's queue unseen.
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+                return true;
+            int timeout = -1;
+            if (wakeMs) {
+                const uint64_t now = nowMs();
+                if (now >= *wakeMs)
+                    return false;
+                timeout = int(std::min<uint64_t>(*wakeMs - now, INT_MAX));
+            }
+            pollfd connection{xConnection_, POLLIN, 0};
+            poll(&connection, 1, timeout);
+        }
     }
 
     Surface *find(SurfaceId id)
@@ -355,6 +379,7 @@ private:
     std::map<SurfaceId, Surface> surfaces_;
     std::vector<SurfaceId> shownOrder_;
     unsigned buttonsHeld_ = 0;
+    int xConnection_ = -1;      // on X11, where to sleep between events
 };
 
 }  // namespace
