@@ -170,7 +170,9 @@ class WineSession:
         self.directory = tempfile.mkdtemp(prefix="wheezle-wine-")
         display = self._start_xvfb()
         home = os.path.join(self.directory, "home")
+        scratch = os.path.join(self.directory, "tmp")
         os.mkdir(home)
+        os.mkdir(scratch)
         self.env = dict(
             os.environ,
             DISPLAY=":%d" % display,
@@ -180,6 +182,7 @@ class WineSession:
             # session must not ask questions nor leave files behind.
             WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d",
             HOME=home,
+            TMPDIR=scratch,         # where this Wine keeps its server's socket
             XDG_CACHE_HOME=os.path.join(home, ".cache"),
             XDG_CONFIG_HOME=os.path.join(home, ".config"),
             XDG_DATA_HOME=os.path.join(home, ".local", "share"),
