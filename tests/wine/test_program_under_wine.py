@@ -326,6 +326,7 @@ class Journeys(unittest.TestCase):
         _, children = session.dialog(want.KEYBOARD_CAPTION)
         key = centre(children[0])
         _, info = self.duration_shown()
+        self.assertEqual((number(info, "min"), number(info, "max")), want.DURATION_RANGE)
         middle = (number(info, "top") + number(info, "bottom")) // 2
         left, right = number(info, "left"), number(info, "right")
         arrow = number(info, "arrow")

@@ -1,5 +1,6 @@
-/* "window", "dialog" and "gone": what a window looks like from outside
-   the program, read with the calls any other program may make. */
+/* "window", "dialog", "top", "thread" and "gone": what the program's
+   windows look like from outside it, read with the calls any other program
+   may make.  (What only the program itself can read, probe.c answers.) */
 
 #include <stdio.h>
 
