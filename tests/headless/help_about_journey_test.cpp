@@ -108,6 +108,8 @@ TEST_F(HelpAboutJourney, ReopeningTheKeyboardAddsTheItemsOnceAgainNotTwice) {
 }
 
 TEST_F(HelpAboutJourney, HelpShowsHowToPlayAndItsButtonClosesItSilently) {
+    keys(VK_TAB, 2);
+    ASSERT_EQ(GetFocus(), GetDlgItem(keyboardDialog, 105));
     ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, "Help"));
     HWND dialog = help();
     ASSERT_TRUE(dialog);
@@ -153,8 +155,11 @@ TEST_F(HelpAboutJourney, HelpShowsHowToPlayAndItsButtonClosesItSilently) {
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_TRUE(IsWindowEnabled(keyboardDialog));
     EXPECT_TRUE(tones().empty()) << "Help's 101 is no key";
+    // The keyboard plays on, its focus where it was.
+    EXPECT_EQ(GetFocus(), GetDlgItem(keyboardDialog, 105));
+    key(VK_RETURN);
     clickControl(keyboardDialog, 106);
-    EXPECT_EQ(tones(), (std::vector<Tone>{{440, 250}})) << "the keyboard plays on";
+    EXPECT_EQ(tones(), (std::vector<Tone>{{293, 250}, {440, 250}}));
 }
 
 TEST_F(HelpAboutJourney, AboutShowsItsControlsAndGreetsAtEveryOpening) {
