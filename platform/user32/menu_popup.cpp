@@ -8,7 +8,9 @@
 // cancels, and a letter chooses the item it is underlined in (or, when
 // several share it, moves the highlight between them).  Greyed items can
 // be highlighted but not chosen.  The host closing a window or taking the
-// keyboard away cancels the menu.
+// keyboard away cancels the menu.  A system menu opened by a press on the
+// system-menu box closes the window when the box is pressed again as a
+// double-click.
 #include "user32/compositor.h"
 #include "user32/input.h"
 #include "user32/menu.h"
@@ -129,7 +131,7 @@ int stepHighlight(const Menu &menu, int from, int direction) {
 
 }  // namespace
 
-std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard) {
+std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard, Rect closeBox) {
     Menu *menu = findMenu(handle);
     if (!menu || menu->items.empty()) return std::nullopt;
     host::Host &host = host::current();
@@ -170,6 +172,11 @@ std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard) {
         }
         case Kind::ButtonDown: {
             Point p = position(*ev);
+            if (ev->clicks >= 2 && ev->button == 1 && contains(closeBox, p)) {
+                chosen = SC_CLOSE;
+                done = true;
+                break;
+            }
             if (!contains(layout.screenRect, p)) {
                 done = true;
                 break;
@@ -246,15 +253,16 @@ void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
     HMENU menu = systemMenuOf(top);
     w = findWindow(top);
     Point where;
+    Rect box;
     if (at) {
         where = *at;
     } else if (w->iconic) {
         where = Point{w->rect.x, w->rect.y};
     } else {
-        Rect box = systemMenuBox(*w);
-        where = Point{w->rect.x + box.x, w->rect.y + bottom(box)};
+        box = offset(systemMenuBox(*w), w->rect.x, w->rect.y);
+        where = Point{box.x, bottom(box)};
     }
-    auto chosen = trackPopup(menu, where, fromKeyboard);
+    auto chosen = trackPopup(menu, where, fromKeyboard, fromKeyboard ? Rect{} : box);
     if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
 }
 

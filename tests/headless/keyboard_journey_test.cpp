@@ -269,6 +269,26 @@ TEST_F(KeyboardJourney, MoveFromItsSystemMenuMovesTheDialog) {
     EXPECT_EQ(tones(), (std::vector<Tone>{{262, 250}})) << "the keys moved with it";
 }
 
+TEST_F(KeyboardJourney, TheSystemMenuBoxOpensTheMenuAndADoubleClickOnItCloses) {
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    RECT r = screenRect(dialog);
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    // The box stands at the caption's left end.
+    host::Point box{r.left + (client.y - r.top) / 2, (r.top + client.y) / 2};
+    click(box);
+    ASSERT_NE(host().openPopup(), nullptr);
+    key(VK_ESCAPE);
+    ASSERT_EQ(host().openPopup(), nullptr);
+    EXPECT_TRUE(IsWindow(dialog));
+    doubleClick(box);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_TRUE(IsIconic(mainWindow()));
+}
+
 TEST_F(KeyboardJourney, ADragOnTheCaptionMovesTheDialog) {
     start();
     HWND dialog = openKeyboard();
