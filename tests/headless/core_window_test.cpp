@@ -116,6 +116,33 @@ TEST_F(WindowTest, DestroyingAWindowTakesItsOwnedWindowsAndChildrenWithIt) {
     for (HWND gone : {owner, owned, child, grandchild}) EXPECT_NE(fresh, gone);
 }
 
+TEST_F(WindowTest, TheDefaultSystemCommandsChangeTheWindowsStateIgnoringTheLowBits) {
+    HWND w = make("state", WS_OVERLAPPEDWINDOW, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    RECT normal{};
+    GetWindowRect(w, &normal);
+
+    SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE | 0x5, 0);
+    EXPECT_TRUE(IsIconic(w));
+    SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE | 0x2, 0);
+    EXPECT_FALSE(IsIconic(w));
+    RECT restored{};
+    GetWindowRect(w, &restored);
+    EXPECT_EQ(restored.left, normal.left);
+    EXPECT_EQ(restored.right, normal.right);
+    SendMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE | 0xF, 0);
+    EXPECT_TRUE(IsZoomed(w));
+    SendMessageA(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(w));
+    SendMessageA(w, WM_SYSCOMMAND, SC_SIZE, 0);
+    EXPECT_TRUE(IsWindow(w)) << "sizing is not offered and does nothing";
+
+    seen.clear();
+    SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE | 0x1, 0);
+    EXPECT_EQ(receiversOf(WM_CLOSE), (std::vector<HWND>{w}));
+    EXPECT_FALSE(IsWindow(w)) << "the default WM_CLOSE destroys the window";
+}
+
 TEST_F(WindowTest, PostedMessagesComeBeforeTheQuitAndSentOnesAtOnce) {
     HWND w = make("queue", WS_POPUP, nullptr);
     ASSERT_TRUE(w);
