@@ -13,12 +13,6 @@ namespace host::sdl {
 
 namespace {
 
-struct Face {
-    std::string file;
-    std::string family;
-    std::string style;
-};
-
 // Families tried in order; a match counts only when fontconfig answers with
 // one of the accepted names, since it answers every query with something.
 struct Choice {
@@ -44,7 +38,7 @@ bool hasFamily(FcPattern *font, const std::vector<const char *> &names)
     return false;
 }
 
-std::optional<Face> match(const Choice &choice, int pixelSize)
+std::optional<FontFace> match(const Choice &choice, int pixelSize)
 {
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(choice.ask));
@@ -59,11 +53,11 @@ std::optional<Face> match(const Choice &choice, int pixelSize)
     if (!font)
         return std::nullopt;
 
-    std::optional<Face> face;
+    std::optional<FontFace> face;
     FcChar8 *file = nullptr, *family = nullptr, *style = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
         (choice.accept.empty() || hasFamily(font, choice.accept))) {
-        face = Face{reinterpret_cast<const char *>(file), "", ""};
+        face = FontFace{reinterpret_cast<const char *>(file), "", ""};
         if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
             face->family = reinterpret_cast<const char *>(family);
         if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch)
@@ -117,19 +111,23 @@ std::string ansiToUtf8(std::string_view text)
     return out;
 }
 
-std::unique_ptr<DialogFont> DialogFont::open(int scale, std::string &error)
+std::vector<FontFace> dialogFontFaces()
+{
+    std::vector<FontFace> faces;
+    if (!FcInit())
+        return faces;
+    // The size matters only to faces drawn as bitmaps; any scale will do.
+    for (const Choice &choice : kChoices)
+        if (std::optional<FontFace> face = match(choice, pixelSizeFor(1)))
+            faces.push_back(*face);
+    return faces;
+}
+
+std::unique_ptr<DialogFont> DialogFont::open(const std::vector<FontFace> &faces, int scale,
+                                             std::string &error)
 {
     const int pixels = pixelSizeFor(scale);
-    if (!FcInit()) {
-        error = "fontconfig could not be initialised";
-        return nullptr;
-    }
-    std::vector<Face> candidates;
-    for (const Choice &choice : kChoices)
-        if (std::optional<Face> face = match(choice, pixels))
-            candidates.push_back(*face);
-
-    for (const Face &face : candidates) {
+    for (const FontFace &face : faces) {
         // SDL2_ttf's point size at its default 72 dpi is the em in pixels.
         TTF_Font *font = TTF_OpenFont(face.file.c_str(), pixels);
         if (!font)

@@ -9,6 +9,10 @@
 // font: height = ascent + descent, average width = the width of "A".."Z"
 // "a".."z" divided by 26, plus one, halved.
 //
+// Finding the face (fontconfig reading its configuration, some
+// milliseconds) is apart from opening it, so that it can run while SDL
+// connects to the display.
+//
 // Texts arrive as the program's 8-bit strings (Windows-1252) and are
 // rendered as they are: no kerning, as GetTextExtentPoint measures.
 #pragma once
@@ -19,17 +23,30 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace host::sdl {
 
+struct FontFace {
+    std::string file;
+    std::string family;
+    std::string style;
+};
+
+// The installed faces fit for the dialog font, best first; empty when
+// fontconfig finds none.  Uses fontconfig only: safe on another thread
+// while nothing else uses it.
+std::vector<FontFace> dialogFontFaces();
+
 class DialogFont {
 public:
-    // Null, with the reason in error, when no face can be found or opened.
-    // Needs TTF_Init to have succeeded.
-    static std::unique_ptr<DialogFont> open(int scale, std::string &error);
+    // The first of the faces that opens at the size for the scale; null,
+    // with the reason in error, when none does.  Needs TTF_Init.
+    static std::unique_ptr<DialogFont> open(const std::vector<FontFace> &faces, int scale,
+                                            std::string &error);
     ~DialogFont();
     DialogFont(const DialogFont &) = delete;
     DialogFont &operator=(const DialogFont &) = delete;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace host::sdl {
@@ -395,6 +396,10 @@ std::unique_ptr<Host> create(std::string &error)
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     ToneOutput::beforeAudioStarts();
 
+    // fontconfig reads its configuration while SDL connects to the display.
+    std::vector<FontFace> faces;
+    std::jthread lookup([&faces] { faces = dialogFontFaces(); });
+
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
         return nullptr;
@@ -413,7 +418,8 @@ std::unique_ptr<Host> create(std::string &error)
         SDL_Quit();
         return nullptr;
     }
-    std::unique_ptr<DialogFont> font = DialogFont::open(scale, error);
+    lookup.join();
+    std::unique_ptr<DialogFont> font = DialogFont::open(faces, scale, error);
     if (!font) {
         TTF_Quit();
         SDL_Quit();
