@@ -192,8 +192,13 @@ def median(values):
 
 def latency_trials(bench, target, trials, gap):
     """Click-to-first-sample of target beyond the reference, per trial (ms)."""
+    # The reference's own first click after its start is slower: take it
+    # before recording.
+    bench.click(MARKER)
+    bench.x.sync()
+    time.sleep(0.3)
     rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "latency.raw"))
-    time.sleep(1.0)
+    rec.wait_ready()
     for _ in range(trials):
         bench.click(MARKER)
         bench.click(target)
@@ -207,7 +212,7 @@ def latency_trials(bench, target, trials, gap):
         after = loud[(loud >= first - sound.RATE // 100) & (loud < first + int(sound.RATE * gap * 0.9))]
         if len(after):
             result.append(sound.ms(after[0] - first))
-    return result
+    return result, sound.dropouts(samples, loud)
 
 
 def return_trials(bench, trials, length, gap, idle_ms):
@@ -218,7 +223,7 @@ def return_trials(bench, trials, length, gap, idle_ms):
     probe = bench.spawn([os.path.join(bench.build, "beep_probe")], env=probe_env,
                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "return.raw"))
-    time.sleep(1.0)
+    rec.wait_ready()
     for _ in range(trials):
         probe.stdin.write(b"440 %d %d\n" % (length, idle_ms))
         probe.stdin.flush()
@@ -306,8 +311,8 @@ def run(bench, wheezle, build, trials, rows):
                          stderr=subprocess.DEVNULL)
     bench.window("MARKER")
     key = keyboard.key(106)
-    cold = latency_trials(bench, key, trials, 1.0)
-    warm = latency_trials(bench, key, trials, 0.3)
+    cold, cold_drops = latency_trials(bench, key, trials, 1.0)
+    warm, warm_drops = latency_trials(bench, key, trials, 0.3)
     peak_app = peak_kb(app.pid)
     bench.end(app)
 
@@ -318,12 +323,15 @@ def run(bench, wheezle, build, trials, rows):
     def series(values):
         if not values:
             return "no measurements"
-        return "median %+.2f ms (min %+.2f, max %+.2f, n=%d)" % (
-            median(values), min(values), max(values), len(values))
+        p10, p90 = np.percentile(values, [10, 90])
+        return "median %+.2f ms (10%% %+.2f, 90%% %+.2f, min %+.2f, max %+.2f, n=%d)" % (
+            median(values), p10, p90, min(values), max(values), len(values))
 
     rows.append(("click to sound beyond the minimal player, device closed between notes", series(cold)))
     rows.append(("  the very first note after start", "%+.2f ms" % cold[0] if cold else "none"))
     rows.append(("click to sound beyond the minimal player, device kept open (notes 0.3 s apart)", series(warm)))
+    rows.append(("tones with a gap inside (dropouts), closed / kept open",
+                 "%d of %d / %d of %d" % (cold_drops, len(cold), warm_drops, len(warm))))
     rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
     rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))
     rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (bare_peak / 1024)))

@@ -8,6 +8,7 @@ samples, not guessed from when the monitor's data arrived (it arrives tens
 of milliseconds late, the same for every program)."""
 import os
 import subprocess
+import time
 
 import numpy as np
 
@@ -22,6 +23,15 @@ class Recorder:
         self.proc = subprocess.Popen(
             ["parec", "-d", sink + ".monitor", "--raw", "--format=s16le", "--rate=%d" % RATE,
              "--channels=1", "--latency-msec=5"], env=env, stdout=open(path, "wb"))
+
+    def wait_ready(self, timeout=20.0):
+        """Returns once the recording runs: parec can take a second to
+        connect, and a click before that is lost."""
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(self.path) or os.path.getsize(self.path) < RATE * 2 // 5:
+            if time.monotonic() > deadline:
+                raise SystemExit("bench: parec records nothing")
+            time.sleep(0.05)
 
     def stop(self):
         self.proc.terminate()
@@ -56,3 +66,14 @@ def runs(indices, gap):
 
 def ms(samples):
     return samples * 1000.0 / RATE
+
+
+def dropouts(samples, loud, gap_ms=20):
+    """How many tones (runs of loud samples closer than gap_ms) hold a run
+    of more than 3 exact zeros: the sound server ran dry in the middle."""
+    count = 0
+    for first, last in runs(loud, int(RATE * gap_ms / 1000)):
+        zero = np.flatnonzero(samples[first:last + 1] == 0)
+        if any(b - a + 1 > 3 for a, b in runs(zero, 1)):
+            count += 1
+    return count

@@ -2,6 +2,12 @@
 // rectangle, Text through the dialog font clipped to its rect, Picture
 // blended by its alpha and scaled to its rect.  Commands outside the
 // surface are clipped away; nothing else can fail.
+//
+// A new frame usually differs from the last in one control (a key pushed
+// and released); changedRegion() finds the rect that covers every
+// command that differs, and paint() replays the whole frame clipped to it,
+// which gives the same pixels there as a full repaint at a fraction of
+// the cost.
 #pragma once
 
 #include "host/host.h"
@@ -12,7 +18,14 @@ namespace host::sdl {
 
 class DialogFont;
 
-void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font);
+// Paints the frame, only inside region when one is given.
+void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font,
+           const Rect *region = nullptr);
+
+// The bounding rect of what differs between two frames (the old and the
+// new place of each changed command); empty when they are the same; the
+// whole of bounds when the frames have different lengths.
+Rect changedRegion(const DrawList &before, const DrawList &after, const Rect &bounds);
 
 // An Image viewed as an SDL surface without copying (the caller frees the
 // surface; the pixels stay the image's), or null for an empty image.

@@ -28,7 +28,9 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
-    bool presented = false;     // the window surface holds a frame
+    bool presented = false;     // the window surface holds lastFrame
+    SDL_Surface *pixels = nullptr;  // the window surface lastFrame is in
+    DrawList lastFrame;
 };
 
 // Win32's double-click rectangle is 4 pixels wide around the first click.
@@ -111,7 +113,10 @@ public:
         if (xConnection_ < 0)
             xConnection_ = x11ConnectionOf(window);
         const SurfaceId id = SDL_GetWindowID(window);
-        surfaces_[id] = Surface{window, spec.rect, spec.popup, false};
+        Surface &surface = surfaces_[id];
+        surface.window = window;
+        surface.rect = spec.rect;
+        surface.popup = spec.popup;
         return id;
     }
 
@@ -179,8 +184,17 @@ public:
         SDL_Surface *pixels = SDL_GetWindowSurface(surface->window);
         if (!pixels)
             return;
-        paint(pixels, frame, *font_);
-        SDL_UpdateWindowSurface(surface->window);
+        const Rect whole{0, 0, pixels->w, pixels->h};
+        // A new or resized window surface holds nothing of the last frame.
+        const bool kept = surface->presented && surface->pixels == pixels;
+        const Rect region = kept ? changedRegion(surface->lastFrame, frame, whole) : whole;
+        if (region.width > 0 && region.height > 0) {
+            paint(pixels, frame, *font_, &region);
+            const SDL_Rect update{region.x, region.y, region.width, region.height};
+            SDL_UpdateWindowSurfaceRects(surface->window, &update, 1);
+        }
+        surface->lastFrame = frame;
+        surface->pixels = pixels;
         surface->presented = true;
     }
 
