@@ -48,11 +48,6 @@ void ToneOutput::start()
     started_ = true;
     // Without audio every tone is a silence of its length.
     audioAvailable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    // The first opening in a process costs several times what later ones
-    // do (the sound server's client library sets itself up): pay it now,
-    // not on the first note.
-    if (open())
-        close();
 }
 
 const char *ToneOutput::driver() const

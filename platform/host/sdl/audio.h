@@ -1,10 +1,9 @@
 // Beep's output: SDL audio, opened for a tone and closed when idle.
 //
-// start() brings up SDL's audio subsystem and opens and closes the device
-// once, since the first opening in a process is the slow one; the host
-// calls it once the first frame is on the screen (the first wait for
-// input), since a sound server takes some milliseconds to connect to, and
-// play() calls it if no one did.  play() opens the default output device if it is not open yet (16-bit,
+// start() brings up SDL's audio subsystem; the host calls it once the
+// first frame is on the screen (the first wait for input), since a sound
+// server takes some milliseconds to connect to, and play() calls it if no
+// one did.  play() opens the default output device if it is not open yet (16-bit,
 // mono, 48 kHz and a 64-frame period, taking the rate and channel count the
 // device prefers), gives the audio callback the tone and returns once the
 // callback has taken the tone's last frame and the device has had the time
