@@ -192,11 +192,11 @@ def median(values):
 
 def latency_trials(bench, target, trials, gap):
     """Click-to-first-sample of target beyond the reference, per trial (ms)."""
-    # The reference's own first click after its start is slower: take it
-    # before recording.
+    # The reference's own first click after its start comes out some
+    # hundred milliseconds late: take it well before recording.
     bench.click(MARKER)
     bench.x.sync()
-    time.sleep(0.3)
+    time.sleep(1.0)
     rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "latency.raw"))
     rec.wait_ready()
     for _ in range(trials):
@@ -312,7 +312,7 @@ def run(bench, wheezle, build, trials, rows):
     bench.window("MARKER")
     key = keyboard.key(106)
     cold, cold_drops = latency_trials(bench, key, trials, 1.0)
-    warm, warm_drops = latency_trials(bench, key, trials, 0.3)
+    warm, warm_drops = latency_trials(bench, key, trials, 0.5)
     peak_app = peak_kb(app.pid)
     bench.end(app)
 
@@ -328,8 +328,8 @@ def run(bench, wheezle, build, trials, rows):
             median(values), p10, p90, min(values), max(values), len(values))
 
     rows.append(("click to sound beyond the minimal player, device closed between notes", series(cold)))
-    rows.append(("  the very first note after start", "%+.2f ms" % cold[0] if cold else "none"))
-    rows.append(("click to sound beyond the minimal player, device kept open (notes 0.3 s apart)", series(warm)))
+    rows.append(("  the first note after start (20 s idle)", "%+.2f ms" % cold[0] if cold else "none"))
+    rows.append(("click to sound beyond the minimal player, device kept open (notes 0.5 s apart)", series(warm)))
     rows.append(("tones with a gap inside (dropouts), closed / kept open",
                  "%d of %d / %d of %d" % (cold_drops, len(cold), warm_drops, len(warm))))
     rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))

@@ -80,6 +80,7 @@ public:
         for (auto &[id, surface] : surfaces_)
             SDL_DestroyWindow(surface.window);
         surfaces_.clear();
+        tones_.reset();
         font_.reset();
         TTF_Quit();
         SDL_Quit();
@@ -214,7 +215,7 @@ public:
         startAudio();
         for (;;) {
             std::optional<uint64_t> wake = deadlineMs;
-            if (const std::optional<uint64_t> close = tones_.closeDeadline())
+            if (const std::optional<uint64_t> close = tones_->closeDeadline())
                 wake = wake ? std::min(*wake, *close) : *close;
             SDL_Event e;
             if (nextEvent(e, wake)) {
@@ -223,7 +224,7 @@ public:
                 continue;
             }
             const uint64_t now = nowMs();
-            tones_.closeIfIdle(now);
+            tones_->closeIfIdle(now);
             if (deadlineMs && now >= *deadlineMs)
                 return false;
         }
@@ -234,7 +235,7 @@ public:
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override
     {
         startAudio();
-        tones_.play(frequencyHz, lengthMs);
+        tones_->play(frequencyHz, lengthMs);
     }
 
 private:
@@ -245,9 +246,9 @@ private:
         if (audioStarted_)
             return;
         audioStarted_ = true;
-        tones_.start();
+        tones_->start();
         if (info_)
-            std::fprintf(stderr, "host: audio %s\n", tones_.driver());
+            std::fprintf(stderr, "host: audio %s\n", tones_->driver());
     }
 
     // The next SDL event, or false once wakeMs has passed.
@@ -390,7 +391,7 @@ private:
     std::unique_ptr<DialogFont> font_;
     bool info_;
     bool audioStarted_ = false;
-    ToneOutput tones_;
+    std::unique_ptr<ToneOutput> tones_ = std::make_unique<ToneOutput>();
     std::map<SurfaceId, Surface> surfaces_;
     std::vector<SurfaceId> shownOrder_;
     unsigned buttonsHeld_ = 0;
