@@ -36,10 +36,10 @@ int playFromStdin(host::Host &desktop)
 
 int playOnClick(host::Host &desktop)
 {
-    host::SurfaceSpec spec;
-    spec.rect = host::Rect{200, 200, 60, 60};
-    spec.title = "PROBE";
-    const host::SurfaceId surface = desktop.createSurface(spec);
+    host::SurfaceOptions options;
+    options.rect = host::Rect{200, 200, 60, 60};
+    options.title = "PROBE";
+    const host::SurfaceId surface = desktop.createSurface(options);
     host::DrawCommand fill;
     fill.rect = host::Rect{0, 0, 60, 60};
     fill.color = host::Color{200, 0, 0};

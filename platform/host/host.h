@@ -69,7 +69,7 @@ using DrawList = std::vector<DrawCommand>;
 
 using SurfaceId = uint32_t;         // 0 is never a surface
 
-struct SurfaceSpec {
+struct SurfaceOptions {
     Rect rect;                      // screen pixels
     std::string title;              // for the task bar
     const Image *icon = nullptr;    // for the task bar, may be null
@@ -121,7 +121,7 @@ public:
 
     // ---- screen and surfaces ----
     virtual Rect screen() const = 0;
-    virtual SurfaceId createSurface(const SurfaceSpec &spec) = 0;
+    virtual SurfaceId createSurface(const SurfaceOptions &options) = 0;
     virtual void destroySurface(SurfaceId surface) = 0;
     virtual void moveSurface(SurfaceId surface, Rect rect) = 0;
     virtual void showSurface(SurfaceId surface, bool shown) = 0;

@@ -93,11 +93,11 @@ void flushDisplay() {
         bool wanted = w->visible();
         if (!w->surface) {
             if (!wanted) continue;
-            host::SurfaceSpec spec;
-            spec.rect = w->rect;
-            spec.title = w->text;
-            spec.icon = surfaceIcon(*w);
-            w->surface = host.createSurface(spec);
+            host::SurfaceOptions options;
+            options.rect = w->rect;
+            options.title = w->text;
+            options.icon = surfaceIcon(*w);
+            w->surface = host.createSurface(options);
             w->surfaceRect = w->rect;
             w->surfaceShown = false;
             w->frame.clear();

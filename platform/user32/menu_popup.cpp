@@ -139,10 +139,10 @@ std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard, Rect c
     flushDisplay();
 
     Layout layout = layOut(*menu, at);
-    host::SurfaceSpec spec;
-    spec.rect = layout.screenRect;
-    spec.popup = true;
-    host::SurfaceId surface = host.createSurface(spec);
+    host::SurfaceOptions options;
+    options.rect = layout.screenRect;
+    options.popup = true;
+    host::SurfaceId surface = host.createSurface(options);
     int highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
     host::DrawList shown = paintMenu(*menu, layout, highlighted);
     host.present(surface, shown);

@@ -49,6 +49,31 @@ std::string textOf(HWND h) {
     return text;
 }
 
+// The dialog's children stand in template order with the template's
+// identifiers, classes, styles, texts and places.
+void expectControls(HWND dialog, const Control *first, const Control *last) {
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const Control *c = first; c != last; ++c) {
+        SCOPED_TRACE(c->text ? c->text : "the program's own text");
+        ASSERT_TRUE(control);
+        EXPECT_EQ(GetDlgCtrlID(control), c->id);
+        char name[32] = {};
+        GetClassNameA(control, name, sizeof name);
+        EXPECT_STREQ(name, c->className);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c->style);
+        if (c->text) {
+            EXPECT_EQ(textOf(control), c->text);
+        }
+        RECT r = ProgramTest::placeInDialog(control);
+        EXPECT_EQ(r.left, across(c->x));
+        EXPECT_EQ(r.top, down(c->y));
+        EXPECT_EQ(r.right - r.left, c->cx ? across(c->cx) : 32);
+        EXPECT_EQ(r.bottom - r.top, c->cy ? down(c->cy) : 32);
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    EXPECT_FALSE(control);
+}
+
 class HelpAboutJourney : public ProgramTest {
 protected:
     void SetUp() override {
@@ -117,26 +142,7 @@ TEST_F(HelpAboutJourney, HelpShowsHowToPlayAndItsButtonClosesItSilently) {
     EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
     EXPECT_TRUE(IsIconic(mainWindow()));
 
-    HWND control = GetWindow(dialog, GW_CHILD);
-    for (const Control &c : kHelp) {
-        SCOPED_TRACE(c.text ? c.text : "button");
-        ASSERT_TRUE(control);
-        EXPECT_EQ(GetDlgCtrlID(control), c.id);
-        char name[32] = {};
-        GetClassNameA(control, name, sizeof name);
-        EXPECT_STREQ(name, c.className);
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style);
-        if (c.text) {
-            EXPECT_EQ(textOf(control), c.text);
-        }
-        RECT r = placeInDialog(control);
-        EXPECT_EQ(r.left, across(c.x));
-        EXPECT_EQ(r.top, down(c.y));
-        EXPECT_EQ(r.right - r.left, c.cx ? across(c.cx) : 32);
-        EXPECT_EQ(r.bottom - r.top, c.cy ? down(c.cy) : 32);
-        control = GetWindow(control, GW_HWNDNEXT);
-    }
-    EXPECT_FALSE(control);
+    expectControls(dialog, std::begin(kHelp), std::end(kHelp));
 
     // Each line is shown whole, blanks first, on a line of its own.
     const headless::SurfaceRecord *surface = surfaceOf(dialog);
@@ -171,22 +177,7 @@ TEST_F(HelpAboutJourney, AboutShowsItsControlsAndGreetsAtEveryOpening) {
     EXPECT_EQ(tones(), (std::vector<Tone>{{55, 500}}));
     EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
 
-    HWND control = GetWindow(dialog, GW_CHILD);
-    for (const Control &c : kAbout) {
-        ASSERT_TRUE(control);
-        EXPECT_EQ(GetDlgCtrlID(control), c.id);
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)), c.style);
-        if (c.text) {
-            EXPECT_EQ(textOf(control), c.text);
-        }
-        RECT r = placeInDialog(control);
-        EXPECT_EQ(r.left, across(c.x));
-        EXPECT_EQ(r.top, down(c.y));
-        EXPECT_EQ(r.right - r.left, c.cx ? across(c.cx) : 32);
-        EXPECT_EQ(r.bottom - r.top, c.cy ? down(c.cy) : 32);
-        control = GetWindow(control, GW_HWNDNEXT);
-    }
-    EXPECT_FALSE(control);
+    expectControls(dialog, std::begin(kAbout), std::end(kAbout));
 
     clickControl(dialog, 105);
     EXPECT_FALSE(IsWindow(dialog));

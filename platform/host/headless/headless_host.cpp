@@ -24,12 +24,12 @@ HeadlessHost::HeadlessHost(host::Rect screen) : screen_(screen) {}
 
 // ---- surfaces ------------------------------------------------------------------
 
-host::SurfaceId HeadlessHost::createSurface(const host::SurfaceSpec &spec) {
+host::SurfaceId HeadlessHost::createSurface(const host::SurfaceOptions &options) {
     SurfaceRecord r;
     r.id = nextSurface_++;
-    r.rect = spec.rect;
-    r.title = spec.title;
-    r.popup = spec.popup;
+    r.rect = options.rect;
+    r.title = options.title;
+    r.popup = options.popup;
     r.stacking = nextStacking_++;
     surfaces_[r.id] = r;
     return r.id;

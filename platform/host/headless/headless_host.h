@@ -64,7 +64,7 @@ public:
 
     // ---- host::Host ----
     host::Rect screen() const override { return screen_; }
-    host::SurfaceId createSurface(const host::SurfaceSpec &spec) override;
+    host::SurfaceId createSurface(const host::SurfaceOptions &options) override;
     void destroySurface(host::SurfaceId surface) override;
     void moveSurface(host::SurfaceId surface, host::Rect rect) override;
     void showSurface(host::SurfaceId surface, bool shown) override;

@@ -95,18 +95,18 @@ public:
         return Rect{r.x, r.y, r.w, r.h};
     }
 
-    SurfaceId createSurface(const SurfaceSpec &spec) override
+    SurfaceId createSurface(const SurfaceOptions &options) override
     {
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-        if (spec.popup)
+        if (options.popup)
             flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         SDL_Window *window =
-            SDL_CreateWindow(spec.title.c_str(), spec.rect.x, spec.rect.y,
-                             std::max(1, spec.rect.width), std::max(1, spec.rect.height), flags);
+            SDL_CreateWindow(options.title.c_str(), options.rect.x, options.rect.y,
+                             std::max(1, options.rect.width), std::max(1, options.rect.height), flags);
         if (!window)
             return 0;
-        if (spec.icon) {
-            if (SDL_Surface *icon = surfaceOf(*spec.icon)) {
+        if (options.icon) {
+            if (SDL_Surface *icon = surfaceOf(*options.icon)) {
                 SDL_SetWindowIcon(window, icon);
                 SDL_FreeSurface(icon);
             }
@@ -116,8 +116,8 @@ public:
         const SurfaceId id = SDL_GetWindowID(window);
         Surface &surface = surfaces_[id];
         surface.window = window;
-        surface.rect = spec.rect;
-        surface.popup = spec.popup;
+        surface.rect = options.rect;
+        surface.popup = options.popup;
         return id;
     }
 
