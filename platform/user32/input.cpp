@@ -230,6 +230,22 @@ std::optional<host::InputEvent> takeRawEvent() {
 
 void pushBackRawEvent(const host::InputEvent &event) { input().raw.push_front(event); }
 
+bool endsModalLoop(const host::InputEvent &event) {
+    using Kind = host::InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::Exposed:
+        presentAgain(event.surface);
+        return false;
+    case Kind::CloseRequest:
+        pushBackRawEvent(event);
+        return true;
+    case Kind::FocusLost:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs) {
     if (auto ev = takeRawEvent()) return ev;
     if (!waitForInput(deadlineMs)) return std::nullopt;

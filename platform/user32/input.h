@@ -25,6 +25,12 @@ void pushBackRawEvent(const host::InputEvent &event);
 // Waits for and takes the next raw event (for modal loops).
 std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs);
 
+// The events that every modal loop of the layer answers alike: a frame to
+// present again, a close request (left for the message loop, after the
+// loop has ended) and the loss of the keyboard.  True when the loop must
+// end.
+bool endsModalLoop(const host::InputEvent &event);
+
 // Turns queued raw events into the next input message; false when no
 // queued event gave one.
 bool takeInputMessage(MSG &msg);

@@ -228,18 +228,12 @@ std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard, Rect c
             }
             }
             break;
-        case Kind::KeyUp:
-            break;
         case Kind::Exposed:
             if (ev->surface == surface) host.present(surface, paintMenu(*menu, layout, highlighted));
             else presentAgain(ev->surface);
             break;
-        case Kind::CloseRequest:
-            pushBackRawEvent(*ev);
-            done = true;
-            break;
-        case Kind::FocusLost:
-            done = true;
+        default:
+            done = endsModalLoop(*ev);
             break;
         }
     }

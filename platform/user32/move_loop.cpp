@@ -67,17 +67,8 @@ void runMoveLoop(HWND top, bool byMouse, Point start) {
             }
             moveTo(top, current);
             break;
-        case Kind::KeyUp:
-            break;
-        case Kind::Exposed:
-            presentAgain(ev->surface);
-            break;
-        case Kind::CloseRequest:
-            pushBackRawEvent(*ev);
-            done = true;
-            break;
-        case Kind::FocusLost:
-            done = true;
+        default:
+            done = endsModalLoop(*ev);
             break;
         }
     }
