@@ -4,18 +4,15 @@
    ended. */
 #include <SDL.h>
 
-int main(void)
-{
+int main(void) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window *window = SDL_CreateWindow("BARE", 100, 100, 72, 56, SDL_WINDOW_BORDERLESS);
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 128, 128));
     SDL_UpdateWindowSurface(window);
     SDL_Event event;
     while (SDL_WaitEvent(&event))
-        if (event.type == SDL_QUIT)
-            break;
+        if (event.type == SDL_QUIT) break;
     return 0;
 }

@@ -19,8 +19,7 @@
 
 namespace {
 
-int playFromStdin(host::Host &desktop)
-{
+int playFromStdin(host::Host &desktop) {
     unsigned frequency = 0, length = 0, idle = 0;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     while (std::scanf("%u %u %u", &frequency, &length, &idle) == 3) {
@@ -28,14 +27,12 @@ int playFromStdin(host::Host &desktop)
         std::fputs("done\n", stdout);
         const uint64_t until = desktop.nowMs() + idle;
         host::InputEvent event;
-        while (desktop.waitEvent(event, until)) {
-        }
+        while (desktop.waitEvent(event, until)) {}
     }
     return 0;
 }
 
-int playOnClick(host::Host &desktop)
-{
+int playOnClick(host::Host &desktop) {
     host::SurfaceOptions options;
     options.rect = host::Rect{200, 200, 60, 60};
     options.title = "PROBE";
@@ -57,15 +54,13 @@ int playOnClick(host::Host &desktop)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     std::string error;
     std::unique_ptr<host::Host> desktop = host::sdl::create(error);
     if (!desktop) {
         std::fprintf(stderr, "beep_probe: %s\n", error.c_str());
         return 1;
     }
-    if (argc > 1 && std::strcmp(argv[1], "click") == 0)
-        return playOnClick(*desktop);
+    if (argc > 1 && std::strcmp(argv[1], "click") == 0) return playOnClick(*desktop);
     return playFromStdin(*desktop);
 }

@@ -8,8 +8,7 @@
 static volatile int left = 0;
 static int phase = 0;
 
-static void feed(void *userdata, Uint8 *stream, int bytes)
-{
+static void feed(void *userdata, Uint8 *stream, int bytes) {
     Sint16 *out = (Sint16 *)stream;
     (void)userdata;
     for (int i = 0; i < bytes / 2; i++) {
@@ -22,11 +21,9 @@ static void feed(void *userdata, Uint8 *stream, int bytes)
     }
 }
 
-int main(void)
-{
+int main(void) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0)
-        return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return 1;
     SDL_Window *window = SDL_CreateWindow("MARKER", 960, 20, 40, 40, SDL_WINDOW_BORDERLESS);
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 0, 200, 0));
@@ -39,14 +36,12 @@ int main(void)
     want.samples = 64;
     want.callback = feed;
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
-    if (!device)
-        return 1;
+    if (!device) return 1;
     SDL_PauseAudioDevice(device, 0);
 
     SDL_Event event;
     while (SDL_WaitEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            break;
+        if (event.type == SDL_QUIT) break;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             SDL_LockAudioDevice(device);
             left = 240;

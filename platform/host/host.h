@@ -53,27 +53,27 @@ struct Image {
 // One painting step.  Coordinates are surface pixels.
 struct DrawCommand {
     enum class Kind {
-        Fill,       // rect filled with color
-        Text,       // text in the dialog font, color, its top-left at
-                    // (rect.x, rect.y), clipped to rect
-        Picture,    // image drawn with its top-left at (rect.x, rect.y),
-                    // scaled to rect's size if that differs
+        Fill,     // rect filled with color
+        Text,     // text in the dialog font, color, its top-left at
+                  // (rect.x, rect.y), clipped to rect
+        Picture,  // image drawn with its top-left at (rect.x, rect.y),
+                  // scaled to rect's size if that differs
     };
     Kind kind = Kind::Fill;
     Rect rect;
     Color color;
     std::string text;
-    const Image *image = nullptr;   // owned by the core, lives while shown
+    const Image *image = nullptr;  // owned by the core, lives while shown
 };
 using DrawList = std::vector<DrawCommand>;
 
-using SurfaceId = uint32_t;         // 0 is never a surface
+using SurfaceId = uint32_t;  // 0 is never a surface
 
 struct SurfaceOptions {
-    Rect rect;                      // screen pixels
-    std::string title;              // for the task bar
-    const Image *icon = nullptr;    // for the task bar, may be null
-    bool popup = false;             // a popup menu: no task-bar entry, above the rest
+    Rect rect;                    // screen pixels
+    std::string title;            // for the task bar
+    const Image *icon = nullptr;  // for the task bar, may be null
+    bool popup = false;           // a popup menu: no task-bar entry, above the rest
 };
 
 // Keys are Win32 virtual-key codes (VK_TAB 0x09, VK_RETURN 0x0D, VK_ESCAPE
@@ -90,29 +90,29 @@ struct InputEvent {
         MouseMove,
         ButtonDown,
         ButtonUp,
-        KeyDown,        // repeats while held, with repeat set
+        KeyDown,  // repeats while held, with repeat set
         KeyUp,
-        CloseRequest,   // the window manager's close gesture on a surface
-        Exposed,        // the surface must be presented again
-        FocusLost,      // the surface lost the keyboard (cancels drags, menus)
+        CloseRequest,  // the window manager's close gesture on a surface
+        Exposed,       // the surface must be presented again
+        FocusLost,     // the surface lost the keyboard (cancels drags, menus)
     };
     Kind kind = Kind::MouseMove;
     SurfaceId surface = 0;
-    Point position;             // surface pixels, for mouse events; the
-                                // position may lie outside the surface
-                                // while a button is held
-    int button = 0;             // 1 left, 2 middle, 3 right
-    int clicks = 1;             // 2 for the second press of a double-click
-    uint16_t key = 0;           // virtual-key code
-    uint8_t modifiers = 0;      // Modifier bits held at the time
+    Point position;         // surface pixels, for mouse events; the
+                            // position may lie outside the surface
+                            // while a button is held
+    int button = 0;         // 1 left, 2 middle, 3 right
+    int clicks = 1;         // 2 for the second press of a double-click
+    uint16_t key = 0;       // virtual-key code
+    uint8_t modifiers = 0;  // Modifier bits held at the time
     bool repeat = false;
 };
 
 // The dialog font, as the host resolved it, in pixels.
 struct FontMetrics {
-    int height = 13;            // ascent plus descent
+    int height = 13;  // ascent plus descent
     int ascent = 10;
-    int averageWidth = 6;       // of "A".."Z" and "a".."z", rounded as Win32 does
+    int averageWidth = 6;  // of "A".."Z" and "a".."z", rounded as Win32 does
 };
 
 class Host {

@@ -17,7 +17,7 @@ namespace resource {
 
 namespace {
 
-constexpr uint32_t kSetFont = 0x40;     // DS_SETFONT
+constexpr uint32_t kSetFont = 0x40;  // DS_SETFONT
 
 // DLGTEMPLATEEX opens with dlgVer 1 and signature 0xFFFF where the plain
 // form has its style.

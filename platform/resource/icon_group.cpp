@@ -20,10 +20,8 @@ int iconDimension(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // How far an entry is from 32 x 32; among equals the deeper one wins.
 bool betterFit(const IconGroupEntry &a, const IconGroupEntry &b) {
-    int distanceA = std::abs(iconDimension(a.width) - kWantedSize) +
-                    std::abs(iconDimension(a.height) - kWantedSize);
-    int distanceB = std::abs(iconDimension(b.width) - kWantedSize) +
-                    std::abs(iconDimension(b.height) - kWantedSize);
+    int distanceA = std::abs(iconDimension(a.width) - kWantedSize) + std::abs(iconDimension(a.height) - kWantedSize);
+    int distanceB = std::abs(iconDimension(b.width) - kWantedSize) + std::abs(iconDimension(b.height) - kWantedSize);
     if (distanceA != distanceB) return distanceA < distanceB;
     return a.bitCount > b.bitCount;
 }
@@ -43,7 +41,7 @@ std::optional<std::vector<IconGroupEntry>> parseIconGroup(Bytes data) {
         entry.width = reader.u8();
         entry.height = reader.u8();
         entry.colorCount = reader.u8();
-        reader.u8();                    // reserved
+        reader.u8();  // reserved
         entry.planes = reader.u16();
         entry.bitCount = reader.u16();
         entry.bytes = reader.u32();

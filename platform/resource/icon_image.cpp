@@ -19,9 +19,9 @@ namespace resource {
 
 namespace {
 
-constexpr uint32_t kInfoHeaderSize = 40;    // BITMAPINFOHEADER; later versions are larger
-constexpr uint32_t kRgbCompression = 0;     // BI_RGB
-constexpr int kLargestIcon = 256;           // what an icon group entry can name
+constexpr uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER; later versions are larger
+constexpr uint32_t kRgbCompression = 0;   // BI_RGB
+constexpr int kLargestIcon = 256;         // what an icon group entry can name
 constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
@@ -34,8 +34,7 @@ size_t rowBytes(int width, int bitCount) {
 }
 
 bool isPng(Bytes data) {
-    return data.size() >= kPngSignature.size() &&
-           std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
+    return data.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
 }
 
 bool isSupportedDepth(uint16_t bitCount) {
@@ -44,8 +43,7 @@ bool isSupportedDepth(uint16_t bitCount) {
 
 // The colour of pixel x in one row of colour bits; nullopt for a palette
 // index past the palette's end.
-std::optional<uint32_t> colourAt(Bytes row, int x, uint16_t bitCount,
-                                 const std::vector<uint32_t> &palette) {
+std::optional<uint32_t> colourAt(Bytes row, int x, uint16_t bitCount, const std::vector<uint32_t> &palette) {
     auto ux = static_cast<size_t>(x);
     switch (bitCount) {
     case 24:
@@ -79,15 +77,14 @@ std::optional<host::Image> decodeIcon(Bytes data) {
     uint16_t planes = reader.u16();
     uint16_t bitCount = reader.u16();
     uint32_t compression = reader.u32();
-    reader.skip(12);                    // biSizeImage, biXPelsPerMeter, biYPelsPerMeter
+    reader.skip(12);  // biSizeImage, biXPelsPerMeter, biYPelsPerMeter
     uint32_t coloursUsed = reader.u32();
-    reader.u32();                       // biClrImportant
+    reader.u32();  // biClrImportant
     if (!reader.ok() || headerSize < kInfoHeaderSize) return std::nullopt;
     if (width <= 0 || width > kLargestIcon || doubledHeight <= 0 || doubledHeight % 2 != 0 ||
         doubledHeight / 2 > kLargestIcon)
         return std::nullopt;
-    if (planes != 1 || compression != kRgbCompression || !isSupportedDepth(bitCount))
-        return std::nullopt;
+    if (planes != 1 || compression != kRgbCompression || !isSupportedDepth(bitCount)) return std::nullopt;
     int height = doubledHeight / 2;
 
     reader.skip(headerSize - kInfoHeaderSize);
@@ -102,7 +99,7 @@ std::optional<host::Image> decodeIcon(Bytes data) {
             palette.push_back(argb(0xFF, red, green, blue));
         }
     } else {
-        reader.skip(uint64_t{coloursUsed} * 4);     // an optional palette, unused at these depths
+        reader.skip(uint64_t{coloursUsed} * 4);  // an optional palette, unused at these depths
     }
     size_t colourRow = rowBytes(width, bitCount);
     size_t maskRow = rowBytes(width, 1);
@@ -116,7 +113,7 @@ std::optional<host::Image> decodeIcon(Bytes data) {
     image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     bool anyAlpha = false;
     for (int y = 0; y < height; ++y) {
-        auto stored = static_cast<size_t>(height - 1 - y);      // bottom-up
+        auto stored = static_cast<size_t>(height - 1 - y);  // bottom-up
         Bytes row = colourBits.subspan(stored * colourRow, colourRow);
         for (int x = 0; x < width; ++x) {
             auto colour = colourAt(row, x, bitCount, palette);

@@ -21,8 +21,8 @@ namespace {
 constexpr uint32_t kSmallestHeader = 4 + 4 + 4 + 4 + 16;
 
 bool isEmptyEntry(const Entry &entry) {
-    return entry.type.isNumber && entry.type.number == 0 && entry.name.isNumber &&
-           entry.name.number == 0 && entry.data.empty();
+    return entry.type.isNumber && entry.type.number == 0 && entry.name.isNumber && entry.name.number == 0 &&
+           entry.data.empty();
 }
 
 // One entry starting at `start`; on success `next` is where the following
@@ -35,16 +35,15 @@ std::optional<Entry> parseEntry(Bytes image, size_t start, size_t &next) {
     entry.type = readNameOrOrdinal(header);
     entry.name = readNameOrOrdinal(header);
     header.alignTo(4);
-    header.u32();                       // DataVersion
-    header.u16();                       // MemoryFlags
+    header.u32();  // DataVersion
+    header.u16();  // MemoryFlags
     entry.language = header.u16();
-    header.u32();                       // Version
-    header.u32();                       // Characteristics
+    header.u32();  // Version
+    header.u32();  // Characteristics
     if (!header.ok()) return std::nullopt;
     // The fields read must lie inside the header, and the data must start
     // DWORD-aligned as the format promises.
-    if (headerSize < kSmallestHeader || headerSize < header.offset() || headerSize % 4 != 0)
-        return std::nullopt;
+    if (headerSize < kSmallestHeader || headerSize < header.offset() || headerSize % 4 != 0) return std::nullopt;
 
     size_t left = image.size() - start;
     if (headerSize > left || dataSize > left - headerSize) return std::nullopt;

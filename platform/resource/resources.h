@@ -66,10 +66,10 @@ private:
 struct DialogItem {
     uint32_t style = 0;
     uint32_t exStyle = 0;
-    int16_t x = 0, y = 0, cx = 0, cy = 0;     // dialog units
-    uint16_t id = 0;                        // 0xFFFF for -1
-    Name windowClass;                       // 0x80 button, 0x82 static, 0x84 scroll bar, ...
-    Name text;                              // usually a string
+    int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    uint16_t id = 0;                       // 0xFFFF for -1
+    Name windowClass;                      // 0x80 button, 0x82 static, 0x84 scroll bar, ...
+    Name text;                             // usually a string
     std::vector<uint8_t> creationData;
 };
 
@@ -77,10 +77,10 @@ struct DialogTemplate {
     uint32_t style = 0;
     uint32_t exStyle = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
-    Name menu;                              // number 0 for none
-    Name windowClass;                       // number 0 for the default dialog class
+    Name menu;         // number 0 for none
+    Name windowClass;  // number 0 for the default dialog class
     std::string caption;
-    uint16_t pointSize = 0;                 // only with DS_SETFONT
+    uint16_t pointSize = 0;  // only with DS_SETFONT
     std::string faceName;
     std::vector<DialogItem> items;
 };
@@ -89,7 +89,7 @@ std::optional<DialogTemplate> parseDialog(Bytes data);
 
 // GRPICONDIR: one entry per image, naming the RT_ICON resource that holds it.
 struct IconGroupEntry {
-    uint8_t width = 0, height = 0;          // 0 means 256
+    uint8_t width = 0, height = 0;  // 0 means 256
     uint8_t colorCount = 0;
     uint16_t planes = 0, bitCount = 0;
     uint32_t bytes = 0;

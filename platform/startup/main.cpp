@@ -21,34 +21,27 @@ namespace {
 
 // Win32 hands the arguments over as one string, quoted where they hold
 // spaces.
-std::string commandLine(int argc, char **argv)
-{
+std::string commandLine(int argc, char **argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
-        if (!line.empty())
-            line += ' ';
+        if (!line.empty()) line += ' ';
         const bool quote = std::strpbrk(argv[i], " \t") != nullptr || argv[i][0] == '\0';
-        if (quote)
-            line += '"';
+        if (quote) line += '"';
         line += argv[i];
-        if (quote)
-            line += '"';
+        if (quote) line += '"';
     }
     return line;
 }
 
-const char *programName(const char *argv0)
-{
-    if (!argv0 || !*argv0)
-        return "wheezle";
+const char *programName(const char *argv0) {
+    if (!argv0 || !*argv0) return "wheezle";
     const char *slash = std::strrchr(argv0, '/');
     return slash ? slash + 1 : argv0;
 }
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     std::string error;
     std::unique_ptr<host::Host> desktop = host::sdl::create(error);
     if (!desktop) {

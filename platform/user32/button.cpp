@@ -22,8 +22,7 @@ Point unpack(LPARAM l) { return Point{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 void clicked(HWND h) {
     Window *w = findWindow(h);
     if (!w || !w->isChild()) return;
-    SendMessageA(w->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), BN_CLICKED),
-                 static_cast<LPARAM>(h.value));
+    SendMessageA(w->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), BN_CLICKED), static_cast<LPARAM>(h.value));
 }
 
 void setPushed(Window &w, bool pushed) {
@@ -128,8 +127,7 @@ void paintButton(const Window &w, Painter &p) {
 
     Label label = parseLabel(w.text);
     int shift = w.button.pushed ? s : 0;
-    Point at{(p.bounds().width - textWidth(label.shown)) / 2 + shift,
-             (p.bounds().height - fontHeight()) / 2 + shift};
+    Point at{(p.bounds().width - textWidth(label.shown)) / 2 + shift, (p.bounds().height - fontHeight()) / 2 + shift};
     if (w.enabled()) {
         drawLabel(p, at, label, colors::text);
     } else {

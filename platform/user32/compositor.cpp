@@ -18,8 +18,7 @@ namespace {
 
 bool sameCommand(const host::DrawCommand &a, const host::DrawCommand &b) {
     return a.kind == b.kind && sameRect(a.rect, b.rect) && a.color.red == b.color.red &&
-           a.color.green == b.color.green && a.color.blue == b.color.blue && a.text == b.text &&
-           a.image == b.image;
+           a.color.green == b.color.green && a.color.blue == b.color.blue && a.text == b.text && a.image == b.image;
 }
 
 bool sameFrame(const host::DrawList &a, const host::DrawList &b) {
@@ -35,10 +34,18 @@ void paintOwnArea(const Window &w, Painter &p) {
         if (w.windowClass && w.windowClass->background)
             p.fill(p.bounds(), systemColor(static_cast<int>(w.windowClass->background.value) - 1));
         break;
-    case ClassKind::Dialog: p.fill(p.bounds(), colors::face); break;
-    case ClassKind::Button: paintButton(w, p); break;
-    case ClassKind::Static: paintStatic(w, p); break;
-    case ClassKind::ScrollBar: paintScrollBar(w, p); break;
+    case ClassKind::Dialog:
+        p.fill(p.bounds(), colors::face);
+        break;
+    case ClassKind::Button:
+        paintButton(w, p);
+        break;
+    case ClassKind::Static:
+        paintStatic(w, p);
+        break;
+    case ClassKind::ScrollBar:
+        paintScrollBar(w, p);
+        break;
     }
 }
 

@@ -114,15 +114,18 @@ LRESULT WINAPI DefWindowProcA(HWND h, UINT message, WPARAM wParam, LPARAM lParam
         return systemCommand(h, wParam, lParam);
 
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTCAPTION) SendMessageA(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        else if (wParam == HTSYSMENU) SendMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+        if (wParam == HTCAPTION)
+            SendMessageA(h, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        else if (wParam == HTSYSMENU)
+            SendMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
         return 0;
 
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU) {
             SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, lParam);
         } else if (wParam == HTCAPTION) {
-            if (w->iconic) SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE | HTCAPTION, lParam);
+            if (w->iconic)
+                SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE | HTCAPTION, lParam);
             else if (w->style & WS_MAXIMIZEBOX)
                 SendMessageA(h, WM_SYSCOMMAND, (w->maximized ? SC_RESTORE : SC_MAXIMIZE) | HTCAPTION, lParam);
         }

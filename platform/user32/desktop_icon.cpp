@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kIconPixels = 32;
 constexpr int kCellWidth = 76;
-constexpr int kTop = 4;             // space above the icon
-constexpr int kGap = 3;             // between icon and caption
+constexpr int kTop = 4;  // space above the icon
+constexpr int kGap = 3;  // between icon and caption
 
 }  // namespace
 

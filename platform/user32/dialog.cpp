@@ -55,10 +55,14 @@ Rect toPixels(int x, int y, int cx, int cy, BaseUnits base) {
 const WindowClass *controlClass(const resource::Name &name) {
     if (!name.isNumber) return findClass(name.text);
     switch (name.number) {
-    case 0x0080: return findClass("BUTTON");
-    case 0x0082: return findClass("STATIC");
-    case 0x0084: return findClass("SCROLLBAR");
-    default: return nullptr;      // edit, list box, combo box: not here
+    case 0x0080:
+        return findClass("BUTTON");
+    case 0x0082:
+        return findClass("STATIC");
+    case 0x0084:
+        return findClass("SCROLLBAR");
+    default:
+        return nullptr;  // edit, list box, combo box: not here
     }
 }
 
@@ -88,7 +92,7 @@ HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND o
                                          ? findClass("#32770")
                                          : (tpl.windowClass.isNumber ? nullptr : findClass(tpl.windowClass.text));
     if (!dialogClass) return nullptr;
-    if (!tpl.menu.isNumber || tpl.menu.number != 0) return nullptr;   // dialogs with menus: not here
+    if (!tpl.menu.isNumber || tpl.menu.number != 0) return nullptr;  // dialogs with menus: not here
 
     BaseUnits base = baseUnits();
     Rect client = toPixels(tpl.x, tpl.y, tpl.cx, tpl.cy, base);
@@ -123,7 +127,7 @@ HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND o
         c.style = item.style | WS_CHILD;
         c.rect = toPixels(item.x, item.y, item.cx, item.cy, base);
         c.parent = dialog;
-        c.id = static_cast<int16_t>(item.id);    // -1 stays -1
+        c.id = static_cast<int16_t>(item.id);  // -1 stays -1
         c.instance = instance;
         if (!c.windowClass || !createWindow(c)) {
             DestroyWindow(dialog);

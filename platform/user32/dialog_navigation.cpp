@@ -29,9 +29,7 @@ bool takesPart(HWND h) {
     return w && w->visible() && w->enabled();
 }
 
-bool isStatic(HWND h) {
-    return (SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0;
-}
+bool isStatic(HWND h) { return (SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0; }
 
 // The dialog's direct child that h is or lies in, null when none.
 HWND controlOf(HWND dialog, HWND h) {
@@ -52,8 +50,10 @@ template <class Test> HWND step(HWND dialog, HWND start, bool previous, Test tes
         if (children[i] == start) at = i;
     for (size_t k = 1; k <= n; ++k) {
         size_t i;
-        if (at == n) i = previous ? n - k : k - 1;
-        else i = previous ? (at + n - k) % n : (at + k) % n;
+        if (at == n)
+            i = previous ? n - k : k - 1;
+        else
+            i = previous ? (at + n - k) % n : (at + k) % n;
         if (test(children[i])) return children[i];
     }
     return nullptr;
@@ -104,7 +104,7 @@ HWND nextForArrow(HWND dialog, HWND from, bool previous) {
 bool navigateDialog(HWND dialog, const MSG &msg) {
     HWND focused = controlOf(dialog, GetFocus());
     if (msg.message == WM_CHAR && (msg.wParam == '\t' || msg.wParam == '\r' || msg.wParam == 0x1B))
-        return true;    // their key was handled below
+        return true;  // their key was handled below
     if (msg.message != WM_KEYDOWN) return false;
 
     LRESULT wants = msg.hwnd != dialog ? SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, 0) : 0;

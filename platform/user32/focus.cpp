@@ -6,8 +6,8 @@
 // otherwise the window itself holds it.  A window that is disabled loses
 // the focus and the capture; it is not activated by input (its input is
 // dropped) until it is enabled again.
-#include "user32/compositor.h"
 #include "user32/focus.h"
+#include "user32/compositor.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -57,8 +57,7 @@ void activate(HWND top) {
     HWND want = top;
     if (w->dialog) {
         HWND saved = w->dialog->savedFocus;
-        if (findWindow(saved) && isWithin(saved, top) && isShownChain(saved) && isEnabledChain(saved))
-            want = saved;
+        if (findWindow(saved) && isWithin(saved, top) && isShownChain(saved) && isEnabledChain(saved)) want = saved;
     }
     moveFocus(want);
 }
@@ -134,8 +133,10 @@ BOOL WINAPI EnableWindow(HWND h, BOOL enable) {
     if (!w) return FALSE;
     BOOL wasDisabled = w->enabled() ? FALSE : TRUE;
     if (enable == !wasDisabled) return wasDisabled;
-    if (enable) w->style &= ~static_cast<DWORD>(WS_DISABLED);
-    else w->style |= WS_DISABLED;
+    if (enable)
+        w->style &= ~static_cast<DWORD>(WS_DISABLED);
+    else
+        w->style |= WS_DISABLED;
     Desktop &d = desktop();
     if (!enable) {
         if (d.capture && isWithin(d.capture, h)) ReleaseCapture();

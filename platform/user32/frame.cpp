@@ -25,9 +25,12 @@ FrameInsets frameInsets(DWORD style, DWORD exStyle) {
     (void)exStyle;
     int s = scale();
     FrameInsets in;
-    if (style & WS_THICKFRAME) in.border = 4 * s;
-    else if ((style & WS_DLGFRAME) || (style & DS_MODALFRAME)) in.border = 3 * s;
-    else if (style & WS_BORDER) in.border = s;
+    if (style & WS_THICKFRAME)
+        in.border = 4 * s;
+    else if ((style & WS_DLGFRAME) || (style & DS_MODALFRAME))
+        in.border = 3 * s;
+    else if (style & WS_BORDER)
+        in.border = s;
     if ((style & WS_CAPTION) == WS_CAPTION) in.caption = fontHeight() + 5 * s;
     in.left = in.right = in.bottom = in.border;
     in.top = in.border + in.caption;

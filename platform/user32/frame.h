@@ -9,8 +9,8 @@ namespace winapi {
 
 struct FrameInsets {
     int left = 0, top = 0, right = 0, bottom = 0;
-    int border = 0;         // frame thickness
-    int caption = 0;        // caption bar height, 0 for none
+    int border = 0;   // frame thickness
+    int caption = 0;  // caption bar height, 0 for none
 };
 
 // For a top-level window of this style shown normally (not as an icon).

@@ -19,13 +19,13 @@ namespace {
 struct Icon {
     HINSTANCE instance = nullptr;
     resource::Name name;
-    std::unique_ptr<host::Image> image;     // null for the arrow cursor
+    std::unique_ptr<host::Image> image;  // null for the arrow cursor
 };
 
 std::vector<Icon> &icons() {
     static std::vector<Icon> table = [] {
         std::vector<Icon> t;
-        t.push_back(Icon{nullptr, resource::Name::of(uint16_t{32512}), nullptr});   // IDC_ARROW
+        t.push_back(Icon{nullptr, resource::Name::of(uint16_t{32512}), nullptr});  // IDC_ARROW
         return t;
     }();
     return table;

@@ -32,7 +32,7 @@ namespace winapi {
 
 namespace {
 
-constexpr UINT kDoubleClicks = 0x0008;   // CS_DBLCLKS
+constexpr UINT kDoubleClicks = 0x0008;  // CS_DBLCLKS
 constexpr WPARAM kLeftHeld = 0x0001, kRightHeld = 0x0002, kShiftHeld = 0x0004, kControlHeld = 0x0008;
 
 struct InputState {
@@ -59,22 +59,26 @@ WPARAM heldFlags() {
 UINT clientMouseMessage(const host::InputEvent &ev, bool doubleClicks) {
     bool right = ev.button == 3;
     switch (ev.kind) {
-    case host::InputEvent::Kind::MouseMove: return WM_MOUSEMOVE;
+    case host::InputEvent::Kind::MouseMove:
+        return WM_MOUSEMOVE;
     case host::InputEvent::Kind::ButtonDown:
         if (ev.clicks >= 2 && doubleClicks) return right ? 0x0206 : WM_LBUTTONDBLCLK;
         return right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-    default: return right ? WM_RBUTTONUP : WM_LBUTTONUP;
+    default:
+        return right ? WM_RBUTTONUP : WM_LBUTTONUP;
     }
 }
 
 UINT nonClientMouseMessage(const host::InputEvent &ev) {
     bool right = ev.button == 3;
     switch (ev.kind) {
-    case host::InputEvent::Kind::MouseMove: return WM_NCMOUSEMOVE;
+    case host::InputEvent::Kind::MouseMove:
+        return WM_NCMOUSEMOVE;
     case host::InputEvent::Kind::ButtonDown:
         if (ev.clicks >= 2) return right ? 0x00A6 : WM_NCLBUTTONDBLCLK;
         return right ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN;
-    default: return right ? WM_NCRBUTTONUP : WM_NCLBUTTONUP;
+    default:
+        return right ? WM_NCRBUTTONUP : WM_NCLBUTTONUP;
     }
 }
 
@@ -167,10 +171,10 @@ bool keyMessage(const host::InputEvent &ev, MSG &msg) {
     msg.hwnd = target;
     msg.message = alt ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
     msg.wParam = ev.key;
-    DWORD flags = 1;                                    // repeat count
-    if (alt) flags |= 1u << 29;                         // context: Alt held
-    if (ev.repeat || up) flags |= 1u << 30;             // key was down before
-    if (up) flags |= 1u << 31;                          // being released
+    DWORD flags = 1;                         // repeat count
+    if (alt) flags |= 1u << 29;              // context: Alt held
+    if (ev.repeat || up) flags |= 1u << 30;  // key was down before
+    if (up) flags |= 1u << 31;               // being released
     msg.lParam = static_cast<LPARAM>(flags);
     return true;
 }

@@ -34,8 +34,10 @@ MenuTable &menuTable() {
 void setGrayed(Menu &menu, UINT id, bool grayed) {
     for (MenuItem &item : menu.items)
         if (!item.separator() && item.id == id) {
-            if (grayed) item.flags |= MF_GRAYED;
-            else item.flags &= ~static_cast<UINT>(MF_GRAYED | MF_DISABLED);
+            if (grayed)
+                item.flags |= MF_GRAYED;
+            else
+                item.flags &= ~static_cast<UINT>(MF_GRAYED | MF_DISABLED);
         }
 }
 
@@ -82,12 +84,9 @@ HMENU systemMenuOf(HWND top) {
         HMENU handle = createMenu();
         Menu *menu = findMenu(handle);
         menu->items = {
-            MenuItem{0, SC_RESTORE, "&Restore"},
-            MenuItem{0, SC_MOVE, "&Move"},
-            MenuItem{0, SC_SIZE, "&Size"},
-            MenuItem{0, SC_MINIMIZE, "Mi&nimize"},
-            MenuItem{0, SC_MAXIMIZE, "Ma&ximize"},
-            MenuItem{MF_SEPARATOR, 0, ""},
+            MenuItem{0, SC_RESTORE, "&Restore"},     MenuItem{0, SC_MOVE, "&Move"},
+            MenuItem{0, SC_SIZE, "&Size"},           MenuItem{0, SC_MINIMIZE, "Mi&nimize"},
+            MenuItem{0, SC_MAXIMIZE, "Ma&ximize"},   MenuItem{MF_SEPARATOR, 0, ""},
             MenuItem{0, SC_CLOSE, "&Close\tAlt+F4"},
         };
         findWindow(top)->systemMenu = handle;
@@ -118,7 +117,7 @@ BOOL WINAPI AppendMenuA(HMENU h, UINT flags, UINT id, LPCSTR text) {
     item.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR);
     item.id = id;
     if (!(flags & MF_SEPARATOR)) {
-        if (!text || IS_INTRESOURCE(text)) return FALSE;   // only string items here
+        if (!text || IS_INTRESOURCE(text)) return FALSE;  // only string items here
         item.text = text;
     }
     menu->items.push_back(std::move(item));

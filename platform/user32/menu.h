@@ -14,9 +14,9 @@
 namespace winapi {
 
 struct MenuItem {
-    UINT flags = 0;         // MF_GRAYED, MF_DISABLED, MF_SEPARATOR, MF_CHECKED
+    UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_SEPARATOR, MF_CHECKED
     UINT id = 0;
-    std::string text;       // with its '&' marker and a '\t' before any shortcut
+    std::string text;  // with its '&' marker and a '\t' before any shortcut
     bool separator() const { return (flags & MF_SEPARATOR) != 0; }
     bool selectable() const { return !separator() && !(flags & (MF_GRAYED | MF_DISABLED)); }
 };

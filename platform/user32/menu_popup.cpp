@@ -12,12 +12,12 @@
 // system-menu box closes the window when the box is pressed again as a
 // double-click.
 #include "user32/compositor.h"
+#include "user32/frame.h"
 #include "user32/input.h"
 #include "user32/menu.h"
 #include "user32/paint.h"
 #include "user32/text.h"
 #include "user32/window.h"
-#include "user32/frame.h"
 
 namespace winapi {
 
@@ -25,7 +25,7 @@ namespace {
 
 struct Layout {
     Rect screenRect;
-    std::vector<Rect> items;    // surface pixels
+    std::vector<Rect> items;  // surface pixels
     int labelLeft = 0;
     int shortcutRight = 0;
 };
@@ -66,7 +66,7 @@ Layout layOut(const Menu &menu, Point at) {
     host::Rect screen = host::current().screen();
     Rect r{at.x, at.y, width, height};
     if (right(r) > right(screen)) r.x = right(screen) - width;
-    if (bottom(r) > bottom(screen)) r.y = at.y - height;     // open upwards instead
+    if (bottom(r) > bottom(screen)) r.y = at.y - height;  // open upwards instead
     r.x = std::max(r.x, screen.x);
     r.y = std::max(r.y, screen.y);
     layout.screenRect = r;
@@ -195,9 +195,15 @@ std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard, Rect c
         }
         case Kind::KeyDown:
             switch (ev->key) {
-            case VK_UP: highlighted = stepHighlight(*menu, highlighted, -1); break;
-            case VK_DOWN: highlighted = stepHighlight(*menu, highlighted, 1); break;
-            case VK_ESCAPE: done = true; break;
+            case VK_UP:
+                highlighted = stepHighlight(*menu, highlighted, -1);
+                break;
+            case VK_DOWN:
+                highlighted = stepHighlight(*menu, highlighted, 1);
+                break;
+            case VK_ESCAPE:
+                done = true;
+                break;
             case VK_RETURN:
                 if (highlighted >= 0 && menu->items[highlighted].selectable()) chosen = menu->items[highlighted].id;
                 done = true;
@@ -229,8 +235,10 @@ std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard, Rect c
             }
             break;
         case Kind::Exposed:
-            if (ev->surface == surface) host.present(surface, paintMenu(*menu, layout, highlighted));
-            else presentAgain(ev->surface);
+            if (ev->surface == surface)
+                host.present(surface, paintMenu(*menu, layout, highlighted));
+            else
+                presentAgain(ev->surface);
             break;
         default:
             done = endsModalLoop(*ev);

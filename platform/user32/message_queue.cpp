@@ -105,8 +105,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, U
     if (!(remove & PM_REMOVE)) {
         // Put it back where it came from: at the front of the posted queue
         // (or back into the quit flag), as if it had not been taken.
-        if (msg->message == WM_QUIT) setQuit(static_cast<int>(msg->wParam));
-        else queue().posted.push_front(*msg);
+        if (msg->message == WM_QUIT)
+            setQuit(static_cast<int>(msg->wParam));
+        else
+            queue().posted.push_front(*msg);
     }
     return TRUE;
 }
@@ -118,8 +120,10 @@ BOOL WINAPI TranslateMessage(const MSG *msg) {
     // Keys that type a character; letters follow Shift.
     UINT key = msg->wParam;
     char c = 0;
-    if (key >= 'A' && key <= 'Z') c = static_cast<char>(shiftHeld() ? key : key - 'A' + 'a');
-    else if (key >= '0' && key <= '9') c = static_cast<char>(key);
+    if (key >= 'A' && key <= 'Z')
+        c = static_cast<char>(shiftHeld() ? key : key - 'A' + 'a');
+    else if (key >= '0' && key <= '9')
+        c = static_cast<char>(key);
     else if (key == VK_SPACE || key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB || key == VK_BACK)
         c = static_cast<char>(key);
     if (!c) return FALSE;

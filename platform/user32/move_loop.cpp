@@ -18,8 +18,10 @@ void moveTo(HWND top, Point where) {
     if (w->rect.x == where.x && w->rect.y == where.y) return;
     w->rect.x = where.x;
     w->rect.y = where.y;
-    if (w->iconic) w->iconPosition = where;
-    else if (!w->maximized) w->normalRect = w->rect;
+    if (w->iconic)
+        w->iconPosition = where;
+    else if (!w->maximized)
+        w->normalRect = w->rect;
     flushDisplay();
 }
 
@@ -54,16 +56,27 @@ void runMoveLoop(HWND top, bool byMouse, Point start) {
             break;
         case Kind::KeyDown:
             switch (ev->key) {
-            case VK_LEFT: current.x -= step; break;
-            case VK_RIGHT: current.x += step; break;
-            case VK_UP: current.y -= step; break;
-            case VK_DOWN: current.y += step; break;
-            case VK_RETURN: done = true; break;
+            case VK_LEFT:
+                current.x -= step;
+                break;
+            case VK_RIGHT:
+                current.x += step;
+                break;
+            case VK_UP:
+                current.y -= step;
+                break;
+            case VK_DOWN:
+                current.y += step;
+                break;
+            case VK_RETURN:
+                done = true;
+                break;
             case VK_ESCAPE:
                 current = original;
                 done = true;
                 break;
-            default: break;
+            default:
+                break;
             }
             moveTo(top, current);
             break;

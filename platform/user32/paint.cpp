@@ -5,21 +5,34 @@ namespace winapi {
 
 host::Color systemColor(int index) {
     switch (index) {
-    case 1: return colors::desktop;             // COLOR_BACKGROUND
-    case 2: return colors::activeCaption;       // COLOR_ACTIVECAPTION
-    case 3: return colors::inactiveCaption;     // COLOR_INACTIVECAPTION
-    case 4: return colors::face;                // COLOR_MENU
-    case 5: return colors::window;              // COLOR_WINDOW
-    case 8: return colors::text;                // COLOR_WINDOWTEXT
-    case 12: return colors::shadow;             // COLOR_APPWORKSPACE
-    case 15: return colors::face;               // COLOR_BTNFACE
-    case 16: return colors::shadow;             // COLOR_BTNSHADOW
-    default: return colors::window;
+    case 1:
+        return colors::desktop;  // COLOR_BACKGROUND
+    case 2:
+        return colors::activeCaption;  // COLOR_ACTIVECAPTION
+    case 3:
+        return colors::inactiveCaption;  // COLOR_INACTIVECAPTION
+    case 4:
+        return colors::face;  // COLOR_MENU
+    case 5:
+        return colors::window;  // COLOR_WINDOW
+    case 8:
+        return colors::text;  // COLOR_WINDOWTEXT
+    case 12:
+        return colors::shadow;  // COLOR_APPWORKSPACE
+    case 15:
+        return colors::face;  // COLOR_BTNFACE
+    case 16:
+        return colors::shadow;  // COLOR_BTNSHADOW
+    default:
+        return colors::window;
     }
 }
 
 Painter::Painter(host::DrawList &list, Rect clip, int scale)
-    : list_(&list), origin_{clip.x, clip.y}, size_{0, 0, clip.width, clip.height}, clip_(clip),
+    : list_(&list),
+      origin_{clip.x, clip.y},
+      size_{0, 0, clip.width, clip.height},
+      clip_(clip),
       scale_(std::max(1, scale)) {}
 
 Painter Painter::within(Rect part) const {

@@ -58,9 +58,9 @@ public:
 
 private:
     host::DrawList *list_;
-    Point origin_;      // own (0, 0) in surface pixels
-    Rect size_;         // own extent (x, y unused)
-    Rect clip_;         // in surface pixels
+    Point origin_;  // own (0, 0) in surface pixels
+    Rect size_;     // own extent (x, y unused)
+    Rect clip_;     // in surface pixels
     int scale_;
 };
 

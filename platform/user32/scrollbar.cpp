@@ -28,13 +28,13 @@ namespace winapi {
 namespace {
 
 constexpr UINT kRepeatTimer = 1;
-constexpr UINT kVScroll = 0x0115;   // WM_VSCROLL
+constexpr UINT kVScroll = 0x0115;  // WM_VSCROLL
 
 struct Geometry {
     int width = 0, height = 0;
-    int arrow = 0;          // each arrow button's width
-    int thumb = 0;          // thumb width, 0 when there is no room for one
-    int travel = 0;         // how far the thumb's left edge can move
+    int arrow = 0;   // each arrow button's width
+    int thumb = 0;   // thumb width, 0 when there is no room for one
+    int travel = 0;  // how far the thumb's left edge can move
 };
 
 Geometry geometryOf(const Window &w) {
@@ -72,10 +72,14 @@ ScrollPart partAt(const Geometry &g, const ScrollBarState &s, Point p) {
 
 WORD codeFor(ScrollPart part) {
     switch (part) {
-    case ScrollPart::LineLeft: return SB_LINELEFT;
-    case ScrollPart::LineRight: return SB_LINERIGHT;
-    case ScrollPart::PageLeft: return SB_PAGELEFT;
-    default: return SB_PAGERIGHT;
+    case ScrollPart::LineLeft:
+        return SB_LINELEFT;
+    case ScrollPart::LineRight:
+        return SB_LINERIGHT;
+    case ScrollPart::PageLeft:
+        return SB_PAGELEFT;
+    default:
+        return SB_PAGERIGHT;
     }
 }
 
@@ -155,13 +159,28 @@ void repeat(HWND h) {
 
 bool keyAction(WPARAM key, WORD &code) {
     switch (key) {
-    case VK_LEFT: case VK_UP: code = SB_LINELEFT; return true;
-    case VK_RIGHT: case VK_DOWN: code = SB_LINERIGHT; return true;
-    case VK_PRIOR: code = SB_PAGELEFT; return true;
-    case VK_NEXT: code = SB_PAGERIGHT; return true;
-    case VK_HOME: code = SB_LEFT; return true;
-    case VK_END: code = SB_RIGHT; return true;
-    default: return false;
+    case VK_LEFT:
+    case VK_UP:
+        code = SB_LINELEFT;
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        code = SB_LINERIGHT;
+        return true;
+    case VK_PRIOR:
+        code = SB_PAGELEFT;
+        return true;
+    case VK_NEXT:
+        code = SB_PAGERIGHT;
+        return true;
+    case VK_HOME:
+        code = SB_LEFT;
+        return true;
+    case VK_END:
+        code = SB_RIGHT;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -170,10 +189,10 @@ bool keyAction(WPARAM key, WORD &code) {
 // A small solid triangle pointing left or right, centred in box.
 void arrowGlyph(Painter &p, Rect box, bool pointsLeft, host::Color color) {
     int s = p.scale();
-    int size = std::max(2, std::min(box.width, box.height) / 4);    // columns
+    int size = std::max(2, std::min(box.width, box.height) / 4);  // columns
     int cx = box.x + box.width / 2, cy = box.y + box.height / 2;
     for (int i = 0; i < size; ++i) {
-        int column = pointsLeft ? i : size - 1 - i;     // the tip is one pixel high
+        int column = pointsLeft ? i : size - 1 - i;  // the tip is one pixel high
         p.fill(Rect{cx - size * s / 2 + column * s, cy - i * s, s, (2 * i + 1) * s}, color);
     }
 }
@@ -181,8 +200,10 @@ void arrowGlyph(Painter &p, Rect box, bool pointsLeft, host::Color color) {
 void arrowButton(Painter &p, Rect box, bool pointsLeft, bool pushed, bool enabled) {
     int s = p.scale();
     p.fill(box, colors::face);
-    if (pushed) p.edge(box, colors::shadow, colors::shadow);
-    else p.raised(box);
+    if (pushed)
+        p.edge(box, colors::shadow, colors::shadow);
+    else
+        p.raised(box);
     Rect glyph = pushed ? offset(box, s, s) : box;
     if (enabled) {
         arrowGlyph(p, glyph, pointsLeft, colors::text);
@@ -254,9 +275,7 @@ void paintScrollBar(const Window &w, Painter &p) {
     bool enabled = w.enabled();
     p.fill(p.bounds(), colors::light);
 
-    auto heldOn = [&](ScrollPart part) {
-        return s.tracking == part && partAt(g, s, s.cursor) == part;
-    };
+    auto heldOn = [&](ScrollPart part) { return s.tracking == part && partAt(g, s, s.cursor) == part; };
     arrowButton(p, Rect{0, 0, g.arrow, g.height}, true, heldOn(ScrollPart::LineLeft), enabled);
     arrowButton(p, Rect{g.width - g.arrow, 0, g.arrow, g.height}, false, heldOn(ScrollPart::LineRight), enabled);
 

@@ -64,8 +64,10 @@ BOOL WINAPI ShowWindow(HWND h, int command) {
     BOOL wasVisible = w->visible() ? TRUE : FALSE;
 
     if (w->isChild()) {
-        if (command == SW_HIDE) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-        else w->style |= WS_VISIBLE;
+        if (command == SW_HIDE)
+            w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        else
+            w->style |= WS_VISIBLE;
         invalidate(h);
         if (command == SW_HIDE && desktop().focus && isWithin(desktop().focus, h)) moveFocus(nullptr);
         return wasVisible;
@@ -108,8 +110,10 @@ BOOL WINAPI ShowWindow(HWND h, int command) {
     w->style |= WS_VISIBLE;
     w->dirty = true;
     invalidate(h);
-    if (activates && w->enabled()) activate(h);
-    else if (!activates && desktop().active == h) passActivationOn(h);
+    if (activates && w->enabled())
+        activate(h);
+    else if (!activates && desktop().active == h)
+        passActivationOn(h);
     return wasVisible;
 }
 

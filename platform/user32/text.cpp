@@ -37,7 +37,8 @@ std::vector<std::string> wrapWords(std::string_view text, int width) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t newline = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
+        std::string_view paragraph =
+            text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
         std::string line;
         size_t i = 0;
         while (i < paragraph.size()) {

@@ -14,8 +14,8 @@ namespace winapi {
 class Painter;
 
 struct Label {
-    std::string shown;      // without the markers
-    int underline = -1;     // index in shown of the marked letter, -1 for none
+    std::string shown;   // without the markers
+    int underline = -1;  // index in shown of the marked letter, -1 for none
 };
 Label parseLabel(std::string_view text, bool prefixes = true);
 

@@ -35,7 +35,7 @@ constexpr UINT kDoubleClicks = 0x0008;   // CS_DBLCLKS
 constexpr uint16_t kFirstAtom = 0xC000;  // class atoms, as the platform numbers them
 
 struct Tables {
-    std::deque<WindowClass> classes;     // stable addresses
+    std::deque<WindowClass> classes;  // stable addresses
     std::unordered_map<uint32_t, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevels;
     uint32_t nextHandle = 0x00010010;
@@ -205,8 +205,10 @@ HWND createWindow(const CreateParams &params) {
     if (params.windowClass->kind == ClassKind::Dialog) window->dialog = std::make_unique<DialogState>();
 
     t.windows.emplace(handle.value, std::move(window));
-    if (child) findWindow(params.parent)->children.push_back(handle);
-    else t.topLevels.push_back(handle);
+    if (child)
+        findWindow(params.parent)->children.push_back(handle);
+    else
+        t.topLevels.push_back(handle);
 
     if (!deliver(handle, WM_NCCREATE, 0, 0) || deliver(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
@@ -290,9 +292,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     return static_cast<ATOM>(kFirstAtom + t.classes.size() - 1);
 }
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param) {
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                            int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     (void)param;
     CreateParams p;
     p.exStyle = exStyle;

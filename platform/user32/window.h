@@ -37,13 +37,13 @@ struct WindowClass {
 // ---- per-control state ------------------------------------------------------
 
 struct ButtonState {
-    bool pushed = false;        // drawn pressed
-    bool mouseTracking = false; // the left button went down on it and is held
-    bool spaceHeld = false;     // Space went down while it had the focus
+    bool pushed = false;         // drawn pressed
+    bool mouseTracking = false;  // the left button went down on it and is held
+    bool spaceHeld = false;      // Space went down while it had the focus
 };
 
 struct StaticState {
-    HICON icon = nullptr;       // SS_ICON: the picture, null when not found
+    HICON icon = nullptr;  // SS_ICON: the picture, null when not found
 };
 
 enum class ScrollPart { None, LineLeft, LineRight, PageLeft, PageRight, Thumb };
@@ -52,11 +52,11 @@ struct ScrollBarState {
     int minimum = 0;
     int maximum = 100;
     int position = 0;
-    ScrollPart tracking = ScrollPart::None;   // what the held mouse button works
-    Point cursor;                             // last mouse position, client pixels
-    int grabOffset = 0;                       // cursor x minus thumb left at the grab
-    int trackPosition = 0;                    // where a dragged thumb stands
-    bool keyHeld = false;                     // a scrolling key is down
+    ScrollPart tracking = ScrollPart::None;  // what the held mouse button works
+    Point cursor;                            // last mouse position, client pixels
+    int grabOffset = 0;                      // cursor x minus thumb left at the grab
+    int trackPosition = 0;                   // where a dragged thumb stands
+    bool keyHeld = false;                    // a scrolling key is down
 };
 
 struct DialogState {
@@ -70,22 +70,22 @@ struct DialogState {
 
 struct Window {
     HWND handle = nullptr;
-    const WindowClass *windowClass = nullptr;   // classes live as long as the process
+    const WindowClass *windowClass = nullptr;  // classes live as long as the process
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    int id = 0;                 // a child's control identifier
-    HWND parent = nullptr;      // children only
-    HWND owner = nullptr;       // top-level windows only
+    int id = 0;             // a child's control identifier
+    HWND parent = nullptr;  // children only
+    HWND owner = nullptr;   // top-level windows only
     HINSTANCE instance = nullptr;
     std::string text;
-    Rect rect;                  // top-level: screen pixels; child: parent's client pixels
-    Rect normalRect;            // top-level: its place when neither iconic nor maximised
+    Rect rect;                          // top-level: screen pixels; child: parent's client pixels
+    Rect normalRect;                    // top-level: its place when neither iconic nor maximised
     std::optional<Point> iconPosition;  // where its icon stands once placed
     bool iconic = false;
     bool maximized = false;
     bool destroying = false;
-    std::vector<HWND> children; // creation order; the first is on top
+    std::vector<HWND> children;  // creation order; the first is on top
     HMENU systemMenu = nullptr;
 
     // What the compositor last gave the host (top-level windows only).
@@ -115,7 +115,7 @@ struct Desktop {
 Desktop &desktop();
 
 Window *findWindow(HWND handle);
-const WindowClass *findClass(std::string_view name);   // any case; built-in classes too
+const WindowClass *findClass(std::string_view name);  // any case; built-in classes too
 
 // Top-level windows in creation order (the last is uppermost).
 const std::vector<HWND> &topLevelWindows();
@@ -134,9 +134,9 @@ struct CreateParams {
     const WindowClass *windowClass = nullptr;
     std::string text;
     DWORD style = 0;
-    Rect rect;                  // as asked, CW_USEDEFAULT already resolved
-    HWND parent = nullptr;      // for WS_CHILD windows
-    HWND owner = nullptr;       // for top-level windows
+    Rect rect;              // as asked, CW_USEDEFAULT already resolved
+    HWND parent = nullptr;  // for WS_CHILD windows
+    HWND owner = nullptr;   // for top-level windows
     int id = 0;
     HINSTANCE instance = nullptr;
 };

@@ -75,11 +75,16 @@ HWND WINAPI GetWindow(HWND h, UINT command) {
     if (!w->isChild()) std::reverse(order.begin(), order.end());
     auto it = std::find(order.begin(), order.end(), h);
     switch (command) {
-    case GW_HWNDFIRST: return order.front();
-    case GW_HWNDLAST: return order.back();
-    case GW_HWNDNEXT: return it != order.end() && it + 1 != order.end() ? *(it + 1) : HWND(nullptr);
-    case GW_HWNDPREV: return it != order.end() && it != order.begin() ? *(it - 1) : HWND(nullptr);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return order.front();
+    case GW_HWNDLAST:
+        return order.back();
+    case GW_HWNDNEXT:
+        return it != order.end() && it + 1 != order.end() ? *(it + 1) : HWND(nullptr);
+    case GW_HWNDPREV:
+        return it != order.end() && it != order.begin() ? *(it - 1) : HWND(nullptr);
+    default:
+        return nullptr;
     }
 }
 
@@ -157,10 +162,14 @@ LONG WINAPI GetWindowLongA(HWND h, int index) {
     Window *w = findWindow(h);
     if (!w) return 0;
     switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWL_ID: return w->id;
-    default: return 0;
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
+    case GWL_ID:
+        return w->id;
+    default:
+        return 0;
     }
 }
 

@@ -21,7 +21,7 @@ struct Item {
     uint32_t style;
     int16_t x, y, cx, cy;
     uint16_t id;
-    uint16_t classOrdinal;      // 0x80 button, 0x81 edit, 0x82 static, 0x84 scroll bar
+    uint16_t classOrdinal;  // 0x80 button, 0x81 edit, 0x82 static, 0x84 scroll bar
     std::u16string text;
 };
 
@@ -32,8 +32,8 @@ fixture::ByteVector dialogTemplate(const std::vector<Item> &items) {
     out.u32(0);
     out.u16(static_cast<uint16_t>(items.size()));
     for (int16_t v : {int16_t{10}, int16_t{10}, int16_t{100}, int16_t{60}}) out.i16(v);
-    out.u16(0);                 // no menu
-    out.u16(0);                 // the dialog class
+    out.u16(0);  // no menu
+    out.u16(0);  // the dialog class
     out.utf16(u"Test");
     out.u16(8);
     out.utf16(u"MS Sans Serif");
@@ -45,7 +45,7 @@ fixture::ByteVector dialogTemplate(const std::vector<Item> &items) {
         out.u16(item.id);
         out.ordinal(item.classOrdinal);
         out.utf16(item.text);
-        out.u16(0);             // no creation data
+        out.u16(0);  // no creation data
     }
     return out.bytes;
 }
@@ -91,8 +91,8 @@ struct Received {
 struct Script {
     std::vector<Received> received;
     LRESULT initResult = FALSE;
-    LONG endOnInit = -1;        // EndDialog with this value at WM_INITDIALOG
-    bool endOnCommand = true;   // EndDialog with the command's id
+    LONG endOnInit = -1;       // EndDialog with this value at WM_INITDIALOG
+    bool endOnCommand = true;  // EndDialog with the command's id
 };
 Script *script = nullptr;
 
@@ -157,26 +157,25 @@ TEST_P(DialogFailureTest, FailsWithMinusOneAndCreatesNothing) {
     EXPECT_FALSE(dialog());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, DialogFailureTest,
-    ::testing::Values(BadCall{"missing number", testModule, MAKEINTRESOURCE(404)},
-                      BadCall{"missing name", testModule, "NOSUCH"},
-                      BadCall{"unsupported control", testModule, MAKEINTRESOURCE(20)},
-                      BadCall{"cut short", testModule, MAKEINTRESOURCE(21)},
-                      BadCall{"too many items counted", testModule, MAKEINTRESOURCE(22)},
-                      BadCall{"not a module", [] { return HINSTANCE(LONG{0x1234}); }, MAKEINTRESOURCE(100)},
-                      BadCall{"null name", testModule, nullptr}),
-    [](const auto &info) {
-        std::string name = info.param.what;
-        for (char &c : name)
-            if (c == ' ') c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Templates, DialogFailureTest,
+                         ::testing::Values(BadCall{"missing number", testModule, MAKEINTRESOURCE(404)},
+                                           BadCall{"missing name", testModule, "NOSUCH"},
+                                           BadCall{"unsupported control", testModule, MAKEINTRESOURCE(20)},
+                                           BadCall{"cut short", testModule, MAKEINTRESOURCE(21)},
+                                           BadCall{"too many items counted", testModule, MAKEINTRESOURCE(22)},
+                                           BadCall{"not a module", [] { return HINSTANCE(LONG{0x1234}); },
+                                                   MAKEINTRESOURCE(100)},
+                                           BadCall{"null name", testModule, nullptr}),
+                         [](const auto &info) {
+                             std::string name = info.param.what;
+                             for (char &c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
 
 TEST_F(DialogManagerTest, AnOwnerThatIsNoWindowFailsWithZero) {
-    session_ = std::make_unique<headless::Session>(host_, [] {
-        return DialogBoxParamA(testModule(), "Tiny", HWND(LONG{0x7777}), recordingProc, 0);
-    });
+    session_ = std::make_unique<headless::Session>(
+        host_, [] { return DialogBoxParamA(testModule(), "Tiny", HWND(LONG{0x7777}), recordingProc, 0); });
     ASSERT_TRUE(ended());
     EXPECT_EQ(result(), 0);
     EXPECT_TRUE(script_.received.empty());

@@ -19,7 +19,7 @@ struct Seen {
     WPARAM wParam;
 };
 std::vector<Seen> seen;
-constexpr UINT kAsk = 0x0400;     // WM_USER: a message of the test's own
+constexpr UINT kAsk = 0x0400;  // WM_USER: a message of the test's own
 bool refuseCreation = false;
 
 LRESULT CALLBACK testProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -42,8 +42,8 @@ protected:
     ~WindowTest() override { host::install(nullptr); }
 
     static HWND make(const char *title, DWORD style, HWND parentOrOwner, int id = 0) {
-        return CreateWindowExA(0, "TestWindow", title, style, 0, 0, 50, 20, parentOrOwner,
-                               HMENU(static_cast<LONG>(id)), nullptr, nullptr);
+        return CreateWindowExA(0, "TestWindow", title, style, 0, 0, 50, 20, parentOrOwner, HMENU(static_cast<LONG>(id)),
+                               nullptr, nullptr);
     }
     static std::vector<HWND> receiversOf(UINT message) {
         std::vector<HWND> windows;

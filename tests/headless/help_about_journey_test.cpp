@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr DWORD kText = 0x50020000;         // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
-constexpr DWORD kIcon = 0x50000003;         // WS_CHILD | WS_VISIBLE | SS_ICON
-constexpr DWORD kPushButton = 0x50010000;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
+constexpr DWORD kText = 0x50020000;        // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
+constexpr DWORD kIcon = 0x50000003;        // WS_CHILD | WS_VISIBLE | SS_ICON
+constexpr DWORD kPushButton = 0x50010000;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
 
 struct Control {
     int id;
     const char *className;
     DWORD style;
-    int x, y, cx, cy;       // dialog units; an icon's 0 x 0 becomes its 32 x 32 pixels
-    const char *text;       // nullptr: the program's own choice, not checked
+    int x, y, cx, cy;  // dialog units; an icon's 0 x 0 becomes its 32 x 32 pixels
+    const char *text;  // nullptr: the program's own choice, not checked
 };
 
 // Help's template order: the button stands fifth although it is drawn last.

@@ -93,11 +93,12 @@ TEST_F(IconJourney, DoubleClickOpensTheKeyboardWhichDisablesTheIconUntilItCloses
     settle();
     EXPECT_EQ(host().openPopup(), nullptr);
     auto all = topLevels();
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](HWND h) {
-                  char text[64] = {};
-                  GetWindowTextA(h, text, sizeof text);
-                  return std::string(text) == kKeyboardTitle;
-              }),
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](HWND h) {
+                                char text[64] = {};
+                                GetWindowTextA(h, text, sizeof text);
+                                return std::string(text) == kKeyboardTitle;
+                            }),
               1);
 
     key(VK_F4, host::ModAlt);
@@ -123,8 +124,8 @@ TEST_F(IconJourney, RightClickShowsTheSystemMenuWithSizeAndMinimizeGreyed) {
     HWND icon = mainWindow();
     host().click(centre(icon), 3);
     settle();
-    EXPECT_EQ(popupTexts(), (std::vector<std::string>{"Restore", "Move", "Size", "Minimize", "Maximize", "Close",
-                                                       "Alt+F4"}));
+    EXPECT_EQ(popupTexts(),
+              (std::vector<std::string>{"Restore", "Move", "Size", "Minimize", "Maximize", "Close", "Alt+F4"}));
     HMENU menu = GetSystemMenu(icon, FALSE);
     struct Expected {
         UINT command;
@@ -132,8 +133,7 @@ TEST_F(IconJourney, RightClickShowsTheSystemMenuWithSizeAndMinimizeGreyed) {
     };
     for (Expected e : {Expected{SC_RESTORE, false}, Expected{SC_MOVE, false}, Expected{SC_SIZE, true},
                        Expected{SC_MINIMIZE, true}, Expected{SC_MAXIMIZE, false}, Expected{SC_CLOSE, false}})
-        EXPECT_EQ((GetMenuState(menu, e.command, MF_BYCOMMAND) & MF_GRAYED) != 0, e.grayed)
-            << std::hex << e.command;
+        EXPECT_EQ((GetMenuState(menu, e.command, MF_BYCOMMAND) & MF_GRAYED) != 0, e.grayed) << std::hex << e.command;
 
     // A greyed item cannot be chosen; Restore can, and opens the keyboard.
     const headless::SurfaceRecord *popup = host().openPopup();

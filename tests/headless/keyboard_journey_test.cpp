@@ -6,24 +6,24 @@
 
 namespace {
 
-constexpr DWORD kPushButton = 0x50010000;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
-constexpr DWORD kHorzBar = 0x50000000;      // WS_CHILD | WS_VISIBLE | SBS_HORZ
+constexpr DWORD kPushButton = 0x50010000;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
+constexpr DWORD kHorzBar = 0x50000000;     // WS_CHILD | WS_VISIBLE | SBS_HORZ
 
 struct Key {
     int id;
     const char *label;
     uint32_t frequency;
-    int x, y;               // dialog units; every key is 40 x 14
+    int x, y;  // dialog units; every key is 40 x 14
 };
 
 // Template order: row by row from the top, left to right.
 const Key kKeys[] = {
-    {101, "C", 262, 0, 0},     {105, "D", 293, 39, 0},     {109, "E", 329, 79, 0},     {113, "F", 348, 118, 0},
-    {102, "G", 391, 0, 14},    {106, "A", 440, 39, 14},    {110, "B-", 465, 79, 14},   {114, "B", 493, 118, 14},
-    {103, "c", 522, 0, 27},    {107, "d", 586, 39, 27},    {111, "e", 657, 79, 27},    {115, "f", 696, 118, 27},
-    {104, "g", 780, 0, 41},    {108, "a", 880, 39, 41},    {112, "b-", 932, 79, 41},   {116, "b", 988, 118, 41},
-    {117, "C", 1045, 0, 54},   {119, "D", 1173, 39, 54},   {121, "E", 1314, 79, 54},   {123, "F", 1392, 118, 54},
-    {118, "G", 1561, 0, 68},   {120, "A", 1760, 39, 68},   {122, "B-", 1864, 79, 68},  {124, "B", 1974, 118, 68},
+    {101, "C", 262, 0, 0},   {105, "D", 293, 39, 0},   {109, "E", 329, 79, 0},    {113, "F", 348, 118, 0},
+    {102, "G", 391, 0, 14},  {106, "A", 440, 39, 14},  {110, "B-", 465, 79, 14},  {114, "B", 493, 118, 14},
+    {103, "c", 522, 0, 27},  {107, "d", 586, 39, 27},  {111, "e", 657, 79, 27},   {115, "f", 696, 118, 27},
+    {104, "g", 780, 0, 41},  {108, "a", 880, 39, 41},  {112, "b-", 932, 79, 41},  {116, "b", 988, 118, 41},
+    {117, "C", 1045, 0, 54}, {119, "D", 1173, 39, 54}, {121, "E", 1314, 79, 54},  {123, "F", 1392, 118, 54},
+    {118, "G", 1561, 0, 68}, {120, "A", 1760, 39, 68}, {122, "B-", 1864, 79, 68}, {124, "B", 1974, 118, 68},
 };
 
 // Dialog units to pixels with the headless font's base units, 6 across and
@@ -60,7 +60,7 @@ TEST_F(KeyboardJourney, TheDialogHoldsTheTemplatesControlsInItsOrder) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), 0x90C800C0u);
     RECT client{};
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, 240);     // 160 x 100 units
+    EXPECT_EQ(client.right, 240);  // 160 x 100 units
     EXPECT_EQ(client.bottom, 163);
 
     HWND control = GetWindow(dialog, GW_CHILD);
@@ -155,7 +155,7 @@ TEST_F(KeyboardJourney, TabThenSpaceOrReturnPlaysTheFocusedKey) {
 
     key(VK_TAB);
     key(VK_RETURN);
-    EXPECT_EQ(newTones(), (std::vector<Tone>{{293, 250}}));   // 105, second in template order
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{293, 250}}));  // 105, second in template order
 
     key(VK_TAB, host::ModShift);
     key(VK_RETURN);
@@ -188,8 +188,8 @@ TEST_F(KeyboardJourney, ReturnWithNoKeyFocusedAndEscapeDoNothing) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    key(VK_RETURN);     // IDOK
-    key(VK_ESCAPE);     // IDCANCEL
+    key(VK_RETURN);  // IDOK
+    key(VK_ESCAPE);  // IDCANCEL
     post(dialog, WM_COMMAND, IDOK, 0);
     post(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(tones().empty());
@@ -234,8 +234,7 @@ TEST_P(CommandJourney, OnlyAKeysPlainClickSounds) {
 
 INSTANTIATE_TEST_SUITE_P(KeyIdentifiers, CommandJourney,
                          ::testing::Values(Command{MAKEWPARAM(106, BN_CLICKED), {{440, 250}}},
-                                           Command{MAKEWPARAM(106, 1), {}},
-                                           Command{MAKEWPARAM(124, 0x8000), {}},
+                                           Command{MAKEWPARAM(106, 1), {}}, Command{MAKEWPARAM(124, 0x8000), {}},
                                            Command{MAKEWPARAM(100, BN_CLICKED), {}},
                                            Command{MAKEWPARAM(125, BN_CLICKED), {}}));
 

@@ -12,9 +12,8 @@ ProgramTest::~ProgramTest() {
 
 void ProgramTest::start(int nCmdShow) {
     static char commandLine[] = "";
-    session_ = std::make_unique<headless::Session>(host_, [nCmdShow] {
-        return WinMain(winapi::programInstance(), nullptr, commandLine, nCmdShow);
-    });
+    session_ = std::make_unique<headless::Session>(
+        host_, [nCmdShow] { return WinMain(winapi::programInstance(), nullptr, commandLine, nCmdShow); });
 }
 
 void ProgramTest::settle() { session_->settle(); }

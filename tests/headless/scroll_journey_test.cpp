@@ -24,7 +24,8 @@ struct BarGeometry {
     }
     int middle() const { return (screen.top + screen.bottom) / 2; }
     int thumbLeft(int position) const {
-        return screen.left + arrow + ((position - kMinimum) * travel * 2 + (kMaximum - kMinimum)) / (2 * (kMaximum - kMinimum));
+        return screen.left + arrow +
+               ((position - kMinimum) * travel * 2 + (kMaximum - kMinimum)) / (2 * (kMaximum - kMinimum));
     }
     host::Point thumbCentre(int position) const { return {thumbLeft(position) + thumb / 2, middle()}; }
     host::Point leftArrow() const { return {screen.left + arrow / 2, middle()}; }
@@ -169,8 +170,8 @@ TEST_F(ScrollJourney, HomeAndEndWorkOnceTheArrowsBringTheFocusToTheBar) {
 struct Scroll {
     WORD code;
     WORD position;
-    int thumb;              // after the bar was put at 400 behind the program's back
-    uint32_t length;        // of the next note
+    int thumb;        // after the bar was put at 400 behind the program's back
+    uint32_t length;  // of the next note
 };
 
 class ScrollCodeJourney : public ScrollJourney, public ::testing::WithParamInterface<Scroll> {};

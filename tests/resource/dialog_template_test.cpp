@@ -19,7 +19,7 @@ constexpr uint32_t kSetFont = 0x40;
 
 struct SmallDialog {
     ByteVector bytes;
-    size_t headerEnd = 0;               // where the font name's terminator ends
+    size_t headerEnd = 0;  // where the font name's terminator ends
     size_t captionOffset = 0;
     size_t secondItemCreationSize = 0;
 };
@@ -38,8 +38,8 @@ SmallDialog smallDialog(std::u16string secondItemClass = u"MyControl") {
     out.i16(18);
     out.i16(160);
     out.i16(100);
-    out.ordinal(7);                     // menu
-    out.utf16(u"MyDialog");             // class
+    out.ordinal(7);          // menu
+    out.utf16(u"MyDialog");  // class
     dialog.captionOffset = out.size();
     out.utf16(u"Caf\u00e9 \u20ac \U0001F3B5!!");
     out.u16(8);
@@ -56,7 +56,7 @@ SmallDialog smallDialog(std::u16string secondItemClass = u"MyControl") {
     out.u16(0xFFFF);
     out.ordinal(0x80);
     out.utf16(u"ok");
-    out.u16(0);                         // no creation data
+    out.u16(0);  // no creation data
 
     out.alignTo(4);
     out.u32(0x50000003);
@@ -69,7 +69,7 @@ SmallDialog smallDialog(std::u16string secondItemClass = u"MyControl") {
     out.utf16(secondItemClass);
     out.ordinal(2);
     dialog.secondItemCreationSize = out.size();
-    out.u16(6);                         // the size WORD counts itself
+    out.u16(6);  // the size WORD counts itself
     for (uint8_t b : {9, 8, 7, 6}) out.u8(b);
     dialog.bytes = std::move(out.bytes);
     return dialog;
@@ -124,13 +124,13 @@ TEST(DialogTemplate, ReadsEveryFieldOfAPlainTemplate) {
 
 TEST(DialogTemplate, WithoutSetFontReadsNoFontAndZeroMeansNone) {
     fixture::Writer out;
-    out.u32(0x80000000);                // WS_POPUP, no DS_SETFONT
+    out.u32(0x80000000);  // WS_POPUP, no DS_SETFONT
     out.u32(0);
     out.u16(0);
     for (int i = 0; i < 4; ++i) out.i16(0);
-    out.u16(0);                         // no menu
-    out.u16(0);                         // the default dialog class
-    out.u16(0);                         // no caption
+    out.u16(0);  // no menu
+    out.u16(0);  // the default dialog class
+    out.u16(0);  // no caption
     auto dialog = parseDialog(out.bytes);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->menu.matches(Name::of(uint16_t{0})));
@@ -149,13 +149,11 @@ TEST(DialogTemplate, RejectsMalformedTemplates) {
     const Case cases[] = {
         {"more items than the data holds", [](SmallDialog &d) { fixture::put16(d.bytes, 8, 3); }},
         {"the largest item count", [](SmallDialog &d) { fixture::put16(d.bytes, 8, 0xFFFF); }},
-        {"creation data past the end",
-         [](SmallDialog &d) { fixture::put16(d.bytes, d.secondItemCreationSize, 7); }},
+        {"creation data past the end", [](SmallDialog &d) { fixture::put16(d.bytes, d.secondItemCreationSize, 7); }},
         {"creation data size smaller than its own WORD",
          [](SmallDialog &d) { fixture::put16(d.bytes, d.secondItemCreationSize, 1); }},
         {"the extended form", [](SmallDialog &d) { fixture::put32(d.bytes, 0, 0xFFFF0001); }},
-        {"caption without its terminator",
-         [](SmallDialog &d) { d.bytes.resize(d.captionOffset + 6); }},
+        {"caption without its terminator", [](SmallDialog &d) { d.bytes.resize(d.captionOffset + 6); }},
         {"face name without its terminator",
          [](SmallDialog &d) {
              fixture::put16(d.bytes, 8, 0);

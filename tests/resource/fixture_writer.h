@@ -64,21 +64,23 @@ struct ResName {
 };
 
 // One RESOURCEHEADER and its data, DWORD-padded after the data.
-inline void writeResEntry(Writer &out, const ResName &type, const ResName &name,
-                          uint16_t language, const ByteVector &data) {
+inline void writeResEntry(Writer &out, const ResName &type, const ResName &name, uint16_t language,
+                          const ByteVector &data) {
     size_t start = out.size();
     out.u32(static_cast<uint32_t>(data.size()));
-    out.u32(0);                         // HeaderSize, patched below
+    out.u32(0);  // HeaderSize, patched below
     for (const ResName *field : {&type, &name}) {
-        if (field->text.empty()) out.ordinal(field->number);
-        else out.utf16(field->text);
+        if (field->text.empty())
+            out.ordinal(field->number);
+        else
+            out.utf16(field->text);
     }
     out.alignTo(4);
-    out.u32(0);                         // DataVersion
-    out.u16(0x1030);                    // MemoryFlags
+    out.u32(0);       // DataVersion
+    out.u16(0x1030);  // MemoryFlags
     out.u16(language);
-    out.u32(0);                         // Version
-    out.u32(0);                         // Characteristics
+    out.u32(0);  // Version
+    out.u32(0);  // Characteristics
     put32(out.bytes, start + 4, static_cast<uint32_t>(out.size() - start));
     out.append(data);
     out.alignTo(4);
@@ -106,8 +108,8 @@ inline Dib writeDib(int width, int height, uint16_t bitCount, const std::vector<
     out.i32(height * 2);
     out.u16(1);
     out.u16(bitCount);
-    out.u32(0);                         // BI_RGB
-    out.u32(0);                         // biSizeImage: may be 0 for BI_RGB
+    out.u32(0);  // BI_RGB
+    out.u32(0);  // biSizeImage: may be 0 for BI_RGB
     out.i32(0);
     out.i32(0);
     out.u32(bitCount <= 8 ? static_cast<uint32_t>(palette.size()) : 0);
@@ -115,11 +117,11 @@ inline Dib writeDib(int width, int height, uint16_t bitCount, const std::vector<
     Dib dib;
     dib.paletteOffset = out.size();
     if (bitCount <= 8) {
-        for (uint32_t colour : palette) out.u32(colour & 0x00FFFFFF);   // RGBQUAD is B, G, R, 0
+        for (uint32_t colour : palette) out.u32(colour & 0x00FFFFFF);  // RGBQUAD is B, G, R, 0
     }
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
     dib.colourOffset = out.size();
-    for (int y = height - 1; y >= 0; --y) {     // bottom-up
+    for (int y = height - 1; y >= 0; --y) {  // bottom-up
         size_t rowStart = out.size();
         uint32_t bitsPending = 0;
         int bitsUsed = 0;

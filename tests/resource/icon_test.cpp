@@ -42,7 +42,7 @@ TEST(DecodeIcon, DecodesEachDepthTopDownWithTheMaskApplied) {
         {4, {kRed, kGreen, kBlue, kWhite, kBlack}},
         {8, {kTeal, kRed, kWhite}},
         {24, {kRed, kGreen, kBlue, kTeal}},
-        {32, {kRed, kGreen, kBlue, kTeal}},   // alpha bytes 0: the mask decides
+        {32, {kRed, kGreen, kBlue, kTeal}},  // alpha bytes 0: the mask decides
     };
     for (const Case &c : cases) {
         std::vector<uint32_t> expected = picture(c.colours);
@@ -107,8 +107,7 @@ TEST(DecodeIcon, RejectsMalformedImages) {
              d.bytes.insert(d.bytes.begin() + static_cast<ptrdiff_t>(d.colourOffset), 13 * 4, 0);
              fixture::put32(d.bytes, 32, 17);
          }},
-        {"a palette index past the palette",
-         [](fixture::Dib &d) { d.bytes[d.colourOffset] = 0xFF; }},
+        {"a palette index past the palette", [](fixture::Dib &d) { d.bytes[d.colourOffset] = 0xFF; }},
         {"PNG data",
          [](fixture::Dib &d) {
              const uint8_t png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -175,7 +174,7 @@ TEST(IconGroup, ReadsEveryEntry) {
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 2u);
     const auto &large = (*entries)[1];
-    EXPECT_EQ(large.width, 0);          // 256
+    EXPECT_EQ(large.width, 0);  // 256
     EXPECT_EQ(large.height, 0);
     EXPECT_EQ(large.colorCount, 0);
     EXPECT_EQ(large.planes, 1);

@@ -19,7 +19,7 @@ namespace {
 using resource::Name;
 using resource::ResImage;
 
-constexpr uint32_t kDialogStyle = 0x90C800C0;   // popup, visible, caption, system menu, modal frame, font
+constexpr uint32_t kDialogStyle = 0x90C800C0;  // popup, visible, caption, system menu, modal frame, font
 constexpr uint32_t kPushButton = 0x50010000;
 constexpr uint32_t kStaticText = 0x50020000;
 constexpr uint32_t kStaticIcon = 0x50000003;
@@ -46,36 +46,67 @@ Control key(const char *text, uint16_t id, int16_t x, int16_t y) {
     return {kButton, kPushButton, id, x, y, 40, 14, text};
 }
 
-const Dialog kKeyboard = {100, 6, 18, "Zib Button Accordion", {
-    key("C", 101, 0, 0),   key("D", 105, 39, 0),   key("E", 109, 79, 0),   key("F", 113, 118, 0),
-    key("G", 102, 0, 14),  key("A", 106, 39, 14),  key("B-", 110, 79, 14), key("B", 114, 118, 14),
-    key("c", 103, 0, 27),  key("d", 107, 39, 27),  key("e", 111, 79, 27),  key("f", 115, 118, 27),
-    key("g", 104, 0, 41),  key("a", 108, 39, 41),  key("b-", 112, 79, 41), key("b", 116, 118, 41),
-    key("C", 117, 0, 54),  key("D", 119, 39, 54),  key("E", 121, 79, 54),  key("F", 123, 118, 54),
-    key("G", 118, 0, 68),  key("A", 120, 39, 68),  key("B-", 122, 79, 68), key("B", 124, 118, 68),
-    {kScrollBar, kHorzScrollBar, 125, 7, 87, 137, 10, ""},
-}};
+const Dialog kKeyboard = {100,
+                          6,
+                          18,
+                          "Zib Button Accordion",
+                          {
+                              key("C", 101, 0, 0),
+                              key("D", 105, 39, 0),
+                              key("E", 109, 79, 0),
+                              key("F", 113, 118, 0),
+                              key("G", 102, 0, 14),
+                              key("A", 106, 39, 14),
+                              key("B-", 110, 79, 14),
+                              key("B", 114, 118, 14),
+                              key("c", 103, 0, 27),
+                              key("d", 107, 39, 27),
+                              key("e", 111, 79, 27),
+                              key("f", 115, 118, 27),
+                              key("g", 104, 0, 41),
+                              key("a", 108, 39, 41),
+                              key("b-", 112, 79, 41),
+                              key("b", 116, 118, 41),
+                              key("C", 117, 0, 54),
+                              key("D", 119, 39, 54),
+                              key("E", 121, 79, 54),
+                              key("F", 123, 118, 54),
+                              key("G", 118, 0, 68),
+                              key("A", 120, 39, 68),
+                              key("B-", 122, 79, 68),
+                              key("B", 124, 118, 68),
+                              {kScrollBar, kHorzScrollBar, 125, 7, 87, 137, 10, ""},
+                          }};
 
-const Dialog kHelp = {500, 6, 18, "Zib Button Accordion Help", {
-    {kStatic, kStaticText, kNoId, 0, 0, 160, 8, "    Notes start at the top and go higher down"},
-    {kStatic, kStaticText, kNoId, 0, 10, 160, 8, "    the window. Use the mouse or the return"},
-    {kStatic, kStaticText, kNoId, 0, 20, 160, 8, "     key in conjuction with TAB and arrows"},
-    {kStatic, kStaticText, kNoId, 0, 31, 160, 8, "   to get around. Close the Wheezle icon to exit."},
-    {kButton, kPushButton, 101, 0, 81, 160, 14, "Enough squeezing, I'm wheezed out!"},
-    {kStatic, kStaticText, kNoId, 0, 42, 160, 8, "     Slide bar makes notes longer or shorter."},
-    {kStatic, kStaticIcon, kNoId, 61, 54, 0, 0, "Wheezle"},
-}};
+const Dialog kHelp = {
+    500,
+    6,
+    18,
+    "Zib Button Accordion Help",
+    {
+        {kStatic, kStaticText, kNoId, 0, 0, 160, 8, "    Notes start at the top and go higher down"},
+        {kStatic, kStaticText, kNoId, 0, 10, 160, 8, "    the window. Use the mouse or the return"},
+        {kStatic, kStaticText, kNoId, 0, 20, 160, 8, "     key in conjuction with TAB and arrows"},
+        {kStatic, kStaticText, kNoId, 0, 31, 160, 8, "   to get around. Close the Wheezle icon to exit."},
+        {kButton, kPushButton, 101, 0, 81, 160, 14, "Enough squeezing, I'm wheezed out!"},
+        {kStatic, kStaticText, kNoId, 0, 42, 160, 8, "     Slide bar makes notes longer or shorter."},
+        {kStatic, kStaticIcon, kNoId, 61, 54, 0, 0, "Wheezle"},
+    }};
 
-const Dialog kAbout = {300, 51, 30, "About Wheezle", {
-    {kStatic, kStaticIcon, kNoId, 64, 8, 0, 0, "Zibicon"},
-    {kStatic, kStaticText, kNoId, 23, 45, 103, 8, "Zib Freeware Button Accordion"},
-    {kStatic, kStaticText, kNoId, 0, 78, 160, 8, "zib@example.com  zib.zabo@example.org"},
-    {kStatic, kStaticText, kNoId, 0, 86, 154, 12, "ZibNet: GO BELLOWS   Zib BBS: 555-0142"},
-    {kButton, kPushButton, 105, 6, 11, 40, 14, "ok"},
-    {kButton, kPushButton, 106, 106, 11, 40, 14, "ok"},
-    {kStatic, kStaticText, kNoId, 51, 55, 46, 9, "Zib Zabo"},
-    {kStatic, kStaticText, kNoId, 16, 67, 117, 8, "12 Bellows Lane, Squeezeburg"},
-}};
+const Dialog kAbout = {300,
+                       51,
+                       30,
+                       "About Wheezle",
+                       {
+                           {kStatic, kStaticIcon, kNoId, 64, 8, 0, 0, "Zibicon"},
+                           {kStatic, kStaticText, kNoId, 23, 45, 103, 8, "Zib Freeware Button Accordion"},
+                           {kStatic, kStaticText, kNoId, 0, 78, 160, 8, "zib@example.com  zib.zabo@example.org"},
+                           {kStatic, kStaticText, kNoId, 0, 86, 154, 12, "ZibNet: GO BELLOWS   Zib BBS: 555-0142"},
+                           {kButton, kPushButton, 105, 6, 11, 40, 14, "ok"},
+                           {kButton, kPushButton, 106, 106, 11, 40, 14, "ok"},
+                           {kStatic, kStaticText, kNoId, 51, 55, 46, 9, "Zib Zabo"},
+                           {kStatic, kStaticText, kNoId, 16, 67, 117, 8, "12 Bellows Lane, Squeezeburg"},
+                       }};
 
 class ProgramImage : public testing::Test {
 protected:
@@ -90,7 +121,7 @@ protected:
 TEST_F(ProgramImage, HoldsTheThreeDialogsAndTwoIconsLanguageNeutral) {
     int dialogs = 0, groups = 0, icons = 0;
     for (const auto &entry : image.entries()) {
-        if (entry.data.empty()) continue;       // the leading empty entry
+        if (entry.data.empty()) continue;  // the leading empty entry
         EXPECT_EQ(entry.language, 0) << "LANG_NEUTRAL, SUBLANG_NEUTRAL";
         ASSERT_TRUE(entry.type.isNumber);
         dialogs += entry.type.number == resource::kTypeDialog;
@@ -176,8 +207,8 @@ std::vector<uint32_t> pictureFromText(const std::string &path) {
 }
 
 uint32_t read32(resource::Bytes data, size_t offset) {
-    return uint32_t{data[offset]} | uint32_t{data[offset + 1]} << 8 |
-           uint32_t{data[offset + 2]} << 16 | uint32_t{data[offset + 3]} << 24;
+    return uint32_t{data[offset]} | uint32_t{data[offset + 1]} << 8 | uint32_t{data[offset + 2]} << 16 |
+           uint32_t{data[offset + 3]} << 24;
 }
 
 TEST_F(ProgramImage, EachIconGroupNamesOne32By32SixteenColourImage) {

@@ -60,7 +60,7 @@ TEST(ResourceName, FromWin32TakesIntResourceNumbersPoundNumbersAndStrings) {
 // by string in another language.
 struct SmallImage {
     ByteVector bytes;
-    size_t secondEntry = 0;             // offset of the dialog's header
+    size_t secondEntry = 0;  // offset of the dialog's header
     size_t thirdEntry = 0;
 };
 
@@ -115,23 +115,15 @@ TEST(ResImage, RejectsMalformedImages) {
     };
     const Case cases[] = {
         {"empty", [](SmallImage &f) { f.bytes.clear(); }},
-        {"no leading empty entry",
-         [](SmallImage &f) { f.bytes.erase(f.bytes.begin(), f.bytes.begin() + 32); }},
+        {"no leading empty entry", [](SmallImage &f) { f.bytes.erase(f.bytes.begin(), f.bytes.begin() + 32); }},
         {"leading entry with data", [](SmallImage &f) { fixture::put32(f.bytes, 0, 4); }},
-        {"data larger than the image",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry, 9); }},
-        {"data size that wraps around",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry, 0xFFFFFFFF); }},
-        {"header size below the smallest header",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.secondEntry + 4, 8); }},
-        {"header size off the DWORD grid",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.secondEntry + 4, 33); }},
-        {"header size past the image",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry + 4, 0x1000); }},
-        {"header size that wraps around",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry + 4, 0xFFFFFFFC); }},
-        {"data size that runs into the next entry",
-         [](SmallImage &f) { fixture::put32(f.bytes, f.secondEntry, 8); }},
+        {"data larger than the image", [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry, 9); }},
+        {"data size that wraps around", [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry, 0xFFFFFFFF); }},
+        {"header size below the smallest header", [](SmallImage &f) { fixture::put32(f.bytes, f.secondEntry + 4, 8); }},
+        {"header size off the DWORD grid", [](SmallImage &f) { fixture::put32(f.bytes, f.secondEntry + 4, 33); }},
+        {"header size past the image", [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry + 4, 0x1000); }},
+        {"header size that wraps around", [](SmallImage &f) { fixture::put32(f.bytes, f.thirdEntry + 4, 0xFFFFFFFC); }},
+        {"data size that runs into the next entry", [](SmallImage &f) { fixture::put32(f.bytes, f.secondEntry, 8); }},
         {"name without its terminator",
          [](SmallImage &f) {
              // Cut the image inside the name "ICON" (after "IC").
@@ -146,7 +138,9 @@ TEST(ResImage, RejectsMalformedImages) {
          }},
         {"a stray byte after the last entry", [](SmallImage &f) { f.bytes.push_back(0); }},
         {"a partial header after the last entry",
-         [](SmallImage &f) { f.bytes.insert(f.bytes.end(), {8, 0, 0, 0, 32, 0, 0, 0}); }},
+         [](SmallImage &f) {
+             f.bytes.insert(f.bytes.end(), {8, 0, 0, 0, 32, 0, 0, 0});
+         }},
     };
     for (const Case &c : cases) {
         SmallImage f = smallImage();

@@ -2,8 +2,8 @@
 // it differs from the last must give the very pixels of a full repaint,
 // and the program's 8-bit texts must reach the font as the characters
 // they stand for.
-#include "host/sdl/font.h"
 #include "host/sdl/raster.h"
+#include "host/sdl/font.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -20,8 +20,7 @@ using host::DrawCommand;
 using host::DrawList;
 using host::Rect;
 
-DrawCommand fill(Rect r, Color c)
-{
+DrawCommand fill(Rect r, Color c) {
     DrawCommand d;
     d.kind = DrawCommand::Kind::Fill;
     d.rect = r;
@@ -29,16 +28,14 @@ DrawCommand fill(Rect r, Color c)
     return d;
 }
 
-DrawCommand text(Rect r, const char *t, Color c)
-{
+DrawCommand text(Rect r, const char *t, Color c) {
     DrawCommand d = fill(r, c);
     d.kind = DrawCommand::Kind::Text;
     d.text = t;
     return d;
 }
 
-DrawCommand picture(Rect r, const host::Image &image)
-{
+DrawCommand picture(Rect r, const host::Image &image) {
     DrawCommand d = fill(r, Color{});
     d.kind = DrawCommand::Kind::Picture;
     d.image = &image;
@@ -49,8 +46,7 @@ constexpr Color kFace{192, 192, 192}, kBlack{0, 0, 0}, kWhite{255, 255, 255}, kS
 
 // A row of push buttons over a background, a half-transparent picture over
 // them, and the key at `pushed` drawn pushed in (or none).
-DrawList keyboard(int pushed, const host::Image &icon)
-{
+DrawList keyboard(int pushed, const host::Image &icon) {
     DrawList frame{fill(Rect{0, 0, 200, 120}, kFace)};
     const char *labels[] = {"C", "D", "E", "B-"};
     for (int i = 0; i < 4; ++i) {
@@ -67,32 +63,25 @@ DrawList keyboard(int pushed, const host::Image &icon)
 
 class Raster : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0);
         std::string error;
         font_ = host::sdl::DialogFont::open(host::sdl::dialogFontFaces(), 1, error);
         ASSERT_TRUE(font_) << error;
         icon_.width = icon_.height = 32;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                icon_.pixels.push_back((x + y) % 3 ? 0x80FF0000u : 0x00000000u);
+            for (int x = 0; x < 32; ++x) icon_.pixels.push_back((x + y) % 3 ? 0x80FF0000u : 0x00000000u);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         font_.reset();
         TTF_Quit();
         FcFini();
     }
 
-    SDL_Surface *blank()
-    {
-        return SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_RGB888);
-    }
+    SDL_Surface *blank() { return SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_RGB888); }
 
-    static bool samePixels(SDL_Surface *a, SDL_Surface *b)
-    {
+    static bool samePixels(SDL_Surface *a, SDL_Surface *b) {
         for (int y = 0; y < a->h; ++y)
             if (std::memcmp(static_cast<uint8_t *>(a->pixels) + y * a->pitch,
                             static_cast<uint8_t *>(b->pixels) + y * b->pitch, size_t(a->w) * 4) != 0)
@@ -104,8 +93,7 @@ protected:
     host::Image icon_;
 };
 
-TEST_F(Raster, RepaintingWhatChangedGivesTheSamePixelsAsAFullRepaint)
-{
+TEST_F(Raster, RepaintingWhatChangedGivesTheSamePixelsAsAFullRepaint) {
     const Rect whole{0, 0, 200, 120};
     // Push a key under the picture, release it, push one beside it.
     const int steps[] = {-1, 1, -1, 2, 3};
@@ -129,8 +117,7 @@ TEST_F(Raster, RepaintingWhatChangedGivesTheSamePixelsAsAFullRepaint)
     SDL_FreeSurface(fresh);
 }
 
-TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved)
-{
+TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     const Rect whole{0, 0, 200, 120};
     const DrawList before{fill(whole, kFace), fill(Rect{10, 10, 20, 20}, kBlack)};
     DrawList after = before;
@@ -144,7 +131,7 @@ TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved)
     EXPECT_EQ(moved.height, 50);
 
     after = before;
-    after[1].color = kWhite;    // the same place, another colour
+    after[1].color = kWhite;  // the same place, another colour
     EXPECT_EQ(host::sdl::changedRegion(before, after, whole).width, 20);
 
     after.push_back(fill(Rect{0, 0, 1, 1}, kWhite));
@@ -153,21 +140,19 @@ TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved)
     EXPECT_EQ(longer.height, whole.height);
 }
 
-TEST(AnsiText, WindowsCodePageBytesBecomeTheirCharacters)
-{
+TEST(AnsiText, WindowsCodePageBytesBecomeTheirCharacters) {
     struct Case {
         const char *ansi;
         const char *utf8;
     } const cases[] = {
         {"Wheezle", "Wheezle"},
-        {"\x80", "\xE2\x82\xAC"},           // euro sign
-        {"caf\xE9", "caf\xC3\xA9"},         // Latin-1 range
+        {"\x80", "\xE2\x82\xAC"},    // euro sign
+        {"caf\xE9", "caf\xC3\xA9"},  // Latin-1 range
         {"\x93ok\x94", "\xE2\x80\x9Cok\xE2\x80\x9D"},
-        {"\x81\x8D", "??"},                 // undefined in the code page
+        {"\x81\x8D", "??"},  // undefined in the code page
         {"\xFF", "\xC3\xBF"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(host::sdl::ansiToUtf8(c.ansi), c.utf8) << c.ansi;
+    for (const Case &c : cases) EXPECT_EQ(host::sdl::ansiToUtf8(c.ansi), c.utf8) << c.ansi;
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ struct SurfaceRecord {
     bool destroyed = false;
     host::DrawList frame;
     int presents = 0;
-    int stacking = 0;           // larger is nearer the viewer
+    int stacking = 0;  // larger is nearer the viewer
 };
 
 struct ToneRecord {

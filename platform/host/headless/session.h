@@ -32,7 +32,7 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
-    void yieldToTest();     // on the program's thread
+    void yieldToTest();  // on the program's thread
 
     HeadlessHost &host_;
     std::mutex mutex_;

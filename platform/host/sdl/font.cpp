@@ -4,9 +4,9 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <strings.h>
 #include <cmath>
 #include <optional>
-#include <strings.h>
 #include <vector>
 
 namespace host::sdl {
@@ -17,7 +17,7 @@ namespace {
 // one of the accepted names, since it answers every query with something.
 struct Choice {
     const char *ask;
-    std::vector<const char *> accept;   // empty: whatever comes back
+    std::vector<const char *> accept;  // empty: whatever comes back
 };
 
 const Choice kChoices[] = {
@@ -28,18 +28,15 @@ const Choice kChoices[] = {
     {"sans-serif", {}},
 };
 
-bool hasFamily(FcPattern *font, const std::vector<const char *> &names)
-{
+bool hasFamily(FcPattern *font, const std::vector<const char *> &names) {
     FcChar8 *family = nullptr;
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
         for (const char *name : names)
-            if (strcasecmp(reinterpret_cast<const char *>(family), name) == 0)
-                return true;
+            if (strcasecmp(reinterpret_cast<const char *>(family), name) == 0) return true;
     return false;
 }
 
-std::optional<FontFace> match(const Choice &choice, int pixelSize)
-{
+std::optional<FontFace> match(const Choice &choice, int pixelSize) {
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(choice.ask));
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
@@ -50,8 +47,7 @@ std::optional<FontFace> match(const Choice &choice, int pixelSize)
     FcResult result = FcResultNoMatch;
     FcPattern *font = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!font)
-        return std::nullopt;
+    if (!font) return std::nullopt;
 
     std::optional<FontFace> face;
     FcChar8 *file = nullptr, *family = nullptr, *style = nullptr;
@@ -68,21 +64,16 @@ std::optional<FontFace> match(const Choice &choice, int pixelSize)
 }
 
 // The platform's character height for 8 pt at 96 dpi times the scale.
-int pixelSizeFor(int scale)
-{
-    return int(std::lround(8.0 * 96.0 * scale / 72.0));
-}
+int pixelSizeFor(int scale) { return int(std::lround(8.0 * 96.0 * scale / 72.0)); }
 
 // Windows-1252's 0x80..0x9F; 0 where the code page has no character.
 const uint16_t kHighControls[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-void appendUtf8(std::string &out, uint32_t code)
-{
+void appendUtf8(std::string &out, uint32_t code) {
     if (code < 0x80) {
         out += char(code);
     } else if (code < 0x800) {
@@ -97,52 +88,42 @@ void appendUtf8(std::string &out, uint32_t code)
 
 }  // namespace
 
-std::string ansiToUtf8(std::string_view text)
-{
+std::string ansiToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         const auto byte = static_cast<uint8_t>(c);
         uint32_t code = byte;
-        if (byte >= 0x80 && byte < 0xA0)
-            code = kHighControls[byte - 0x80] ? kHighControls[byte - 0x80] : '?';
+        if (byte >= 0x80 && byte < 0xA0) code = kHighControls[byte - 0x80] ? kHighControls[byte - 0x80] : '?';
         appendUtf8(out, code);
     }
     return out;
 }
 
-std::vector<FontFace> dialogFontFaces()
-{
+std::vector<FontFace> dialogFontFaces() {
     std::vector<FontFace> faces;
-    if (!FcInit())
-        return faces;
+    if (!FcInit()) return faces;
     // The size matters only to faces drawn as bitmaps; any scale will do.
     for (const Choice &choice : kChoices)
-        if (std::optional<FontFace> face = match(choice, pixelSizeFor(1)))
-            faces.push_back(*face);
+        if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) faces.push_back(*face);
     return faces;
 }
 
-std::unique_ptr<DialogFont> DialogFont::open(const std::vector<FontFace> &faces, int scale,
-                                             std::string &error)
-{
+std::unique_ptr<DialogFont> DialogFont::open(const std::vector<FontFace> &faces, int scale, std::string &error) {
     const int pixels = pixelSizeFor(scale);
     for (const FontFace &face : faces) {
         // SDL2_ttf's point size at its default 72 dpi is the em in pixels.
         TTF_Font *font = TTF_OpenFont(face.file.c_str(), pixels);
-        if (!font)
-            continue;
-        std::string description = face.family + " " + face.style + ", " +
-                                  std::to_string(pixels) + " px (" + face.file + ")";
+        if (!font) continue;
+        std::string description =
+            face.family + " " + face.style + ", " + std::to_string(pixels) + " px (" + face.file + ")";
         return std::unique_ptr<DialogFont>(new DialogFont(font, std::move(description)));
     }
     error = "no font for \"MS Sans Serif\" or any sans-serif face is installed";
     return nullptr;
 }
 
-DialogFont::DialogFont(TTF_Font *font, std::string description)
-    : font_(font), description_(std::move(description))
-{
+DialogFont::DialogFont(TTF_Font *font, std::string description) : font_(font), description_(std::move(description)) {
     TTF_SetFontKerning(font_, 0);
     metrics_.ascent = TTF_FontAscent(font_);
     metrics_.height = metrics_.ascent - TTF_FontDescent(font_);
@@ -150,44 +131,33 @@ DialogFont::DialogFont(TTF_Font *font, std::string description)
     metrics_.averageWidth = (alphabet / 26 + 1) / 2;
 }
 
-DialogFont::~DialogFont()
-{
+DialogFont::~DialogFont() {
     forgetRendered();
     TTF_CloseFont(font_);
 }
 
-void DialogFont::forgetRendered() const
-{
-    for (auto &[key, surface] : rendered_)
-        SDL_FreeSurface(surface);
+void DialogFont::forgetRendered() const {
+    for (auto &[key, surface] : rendered_) SDL_FreeSurface(surface);
     rendered_.clear();
 }
 
-int DialogFont::width(std::string_view text) const
-{
-    if (text.empty())
-        return 0;
+int DialogFont::width(std::string_view text) const {
+    if (text.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font_, ansiToUtf8(text).c_str(), &w, &h) != 0)
-        return 0;
+    if (TTF_SizeUTF8(font_, ansiToUtf8(text).c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
-SDL_Surface *DialogFont::render(std::string_view text, Color color) const
-{
+SDL_Surface *DialogFont::render(std::string_view text, Color color) const {
     constexpr size_t kMostRendered = 256;
-    if (text.empty())
-        return nullptr;
+    if (text.empty()) return nullptr;
     std::string key{char(color.red), char(color.green), char(color.blue)};
     key += text;
-    if (auto it = rendered_.find(key); it != rendered_.end())
-        return it->second;
-    if (rendered_.size() >= kMostRendered)
-        forgetRendered();
+    if (auto it = rendered_.find(key); it != rendered_.end()) return it->second;
+    if (rendered_.size() >= kMostRendered) forgetRendered();
     const SDL_Color c{color.red, color.green, color.blue, 255};
     SDL_Surface *surface = TTF_RenderUTF8_Blended(font_, ansiToUtf8(text).c_str(), c);
-    if (surface)
-        rendered_.emplace(std::move(key), surface);
+    if (surface) rendered_.emplace(std::move(key), surface);
     return surface;
 }
 

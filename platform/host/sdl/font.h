@@ -45,8 +45,7 @@ class DialogFont {
 public:
     // The first of the faces that opens at the size for the scale; null,
     // with the reason in error, when none does.  Needs TTF_Init.
-    static std::unique_ptr<DialogFont> open(const std::vector<FontFace> &faces, int scale,
-                                            std::string &error);
+    static std::unique_ptr<DialogFont> open(const std::vector<FontFace> &faces, int scale, std::string &error);
     ~DialogFont();
     DialogFont(const DialogFont &) = delete;
     DialogFont &operator=(const DialogFont &) = delete;

@@ -10,45 +10,33 @@ namespace host::sdl {
 
 namespace {
 
-SDL_Rect toSdl(const Rect &r)
-{
-    return SDL_Rect{r.x, r.y, r.width, r.height};
-}
+SDL_Rect toSdl(const Rect &r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
 
-void fill(SDL_Surface *target, const DrawCommand &command)
-{
+void fill(SDL_Surface *target, const DrawCommand &command) {
     const SDL_Rect r = toSdl(command.rect);
     const Color &c = command.color;
     SDL_FillRect(target, &r, SDL_MapRGB(target->format, c.red, c.green, c.blue));
 }
 
-void text(SDL_Surface *target, const DrawCommand &command, const DialogFont &font,
-          const SDL_Rect &region)
-{
+void text(SDL_Surface *target, const DrawCommand &command, const DialogFont &font, const SDL_Rect &region) {
     SDL_Rect clip = toSdl(command.rect);
-    if (!SDL_IntersectRect(&clip, &region, &clip))
-        return;
+    if (!SDL_IntersectRect(&clip, &region, &clip)) return;
     SDL_Surface *rendered = font.render(command.text, command.color);
-    if (!rendered)
-        return;
+    if (!rendered) return;
     SDL_SetClipRect(target, &clip);
     SDL_Rect at{command.rect.x, command.rect.y, rendered->w, rendered->h};
     SDL_BlitSurface(rendered, nullptr, target, &at);
     SDL_SetClipRect(target, &region);
 }
 
-bool same(const DrawCommand &a, const DrawCommand &b)
-{
-    return a.kind == b.kind && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
-           a.rect.width == b.rect.width && a.rect.height == b.rect.height &&
-           a.color.red == b.color.red && a.color.green == b.color.green &&
+bool same(const DrawCommand &a, const DrawCommand &b) {
+    return a.kind == b.kind && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.width == b.rect.width &&
+           a.rect.height == b.rect.height && a.color.red == b.color.red && a.color.green == b.color.green &&
            a.color.blue == b.color.blue && a.text == b.text && a.image == b.image;
 }
 
-void grow(Rect &region, const Rect &r)
-{
-    if (r.width <= 0 || r.height <= 0)
-        return;
+void grow(Rect &region, const Rect &r) {
+    if (r.width <= 0 || r.height <= 0) return;
     if (region.width <= 0 || region.height <= 0) {
         region = r;
         return;
@@ -61,13 +49,10 @@ void grow(Rect &region, const Rect &r)
     region.height = bottom - region.y;
 }
 
-void picture(SDL_Surface *target, const DrawCommand &command)
-{
-    if (!command.image)
-        return;
+void picture(SDL_Surface *target, const DrawCommand &command) {
+    if (!command.image) return;
     SDL_Surface *image = surfaceOf(*command.image);
-    if (!image)
-        return;
+    if (!image) return;
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
     SDL_Rect at = toSdl(command.rect);
     if (at.w == image->w && at.h == image->h)
@@ -79,24 +64,20 @@ void picture(SDL_Surface *target, const DrawCommand &command)
 
 }  // namespace
 
-SDL_Surface *surfaceOf(const Image &image)
-{
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() < size_t(image.width) * size_t(image.height))
+SDL_Surface *surfaceOf(const Image &image) {
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < size_t(image.width) * size_t(image.height))
         return nullptr;
     // SDL only reads through this pointer: the surface is a blit source.
     void *pixels = const_cast<uint32_t *>(image.pixels.data());
-    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.width, image.height, 32,
-                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.width, image.height, 32, image.width * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
 }
 
-void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font, const Rect *region)
-{
+void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font, const Rect *region) {
     SDL_Rect clip{0, 0, target->w, target->h};
     if (region) {
         const SDL_Rect wanted = toSdl(*region);
-        if (!SDL_IntersectRect(&clip, &wanted, &clip))
-            return;
+        if (!SDL_IntersectRect(&clip, &wanted, &clip)) return;
     }
     SDL_SetClipRect(target, &clip);
     for (const DrawCommand &command : frame) {
@@ -115,10 +96,8 @@ void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font, c
     SDL_SetClipRect(target, nullptr);
 }
 
-Rect changedRegion(const DrawList &before, const DrawList &after, const Rect &bounds)
-{
-    if (before.size() != after.size())
-        return bounds;
+Rect changedRegion(const DrawList &before, const DrawList &after, const Rect &bounds) {
+    if (before.size() != after.size()) return bounds;
     Rect region{0, 0, 0, 0};
     for (size_t i = 0; i < after.size(); ++i) {
         if (!same(before[i], after[i])) {

@@ -19,8 +19,7 @@ namespace host::sdl {
 class DialogFont;
 
 // Paints the frame, only inside region when one is given.
-void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font,
-           const Rect *region = nullptr);
+void paint(SDL_Surface *target, const DrawList &frame, const DialogFont &font, const Rect *region = nullptr);
 
 // The bounding rect of what differs between two frames (the old and the
 // new place of each changed command); empty when they are the same; the

@@ -9,13 +9,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <poll.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <poll.h>
 #include <thread>
 #include <vector>
 
@@ -28,7 +28,7 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
-    bool presented = false;     // the window surface holds lastFrame
+    bool presented = false;         // the window surface holds lastFrame
     SDL_Surface *pixels = nullptr;  // the window surface lastFrame is in
     DrawList lastFrame;
 };
@@ -36,31 +36,26 @@ struct Surface {
 // Win32's double-click rectangle is 4 pixels wide around the first click.
 constexpr int kDoubleClickRadius = 2;
 
-bool startVideo(std::string &error)
-{
+bool startVideo(std::string &error) {
     // Either desktop, never a console takeover (kmsdrm) or an invisible
     // driver: without a display the program should say so and stop.
     if (std::getenv("SDL_VIDEODRIVER")) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
     for (const char *driver : {"x11", "wayland"}) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
     error = "cannot open a window: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY)";
     return false;
 }
 
-int chooseScale()
-{
+int chooseScale() {
     if (const char *forced = std::getenv("WHEEZLE_SCALE")) {
         const int scale = std::atoi(forced);
-        if (scale >= 1 && scale <= 4)
-            return scale;
+        if (scale >= 1 && scale <= 4) return scale;
     }
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= 48 && dpi <= 480)
@@ -71,14 +66,10 @@ int chooseScale()
 class SdlHost final : public Host {
 public:
     SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info)
-        : scale_(scale), font_(std::move(font)), info_(info)
-    {
-    }
+        : scale_(scale), font_(std::move(font)), info_(info) {}
 
-    ~SdlHost() override
-    {
-        for (auto &[id, surface] : surfaces_)
-            SDL_DestroyWindow(surface.window);
+    ~SdlHost() override {
+        for (auto &[id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
         surfaces_.clear();
         tones_.reset();
         font_.reset();
@@ -88,31 +79,25 @@ public:
 
     // ---- screen and surfaces ----
 
-    Rect screen() const override
-    {
+    Rect screen() const override {
         SDL_Rect r{0, 0, 640, 480};
         SDL_GetDisplayBounds(0, &r);
         return Rect{r.x, r.y, r.w, r.h};
     }
 
-    SurfaceId createSurface(const SurfaceOptions &options) override
-    {
+    SurfaceId createSurface(const SurfaceOptions &options) override {
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-        if (options.popup)
-            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
-        SDL_Window *window =
-            SDL_CreateWindow(options.title.c_str(), options.rect.x, options.rect.y,
-                             std::max(1, options.rect.width), std::max(1, options.rect.height), flags);
-        if (!window)
-            return 0;
+        if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        SDL_Window *window = SDL_CreateWindow(options.title.c_str(), options.rect.x, options.rect.y,
+                                              std::max(1, options.rect.width), std::max(1, options.rect.height), flags);
+        if (!window) return 0;
         if (options.icon) {
             if (SDL_Surface *icon = surfaceOf(*options.icon)) {
                 SDL_SetWindowIcon(window, icon);
                 SDL_FreeSurface(icon);
             }
         }
-        if (xConnection_ < 0)
-            xConnection_ = x11ConnectionOf(window);
+        if (xConnection_ < 0) xConnection_ = x11ConnectionOf(window);
         const SurfaceId id = SDL_GetWindowID(window);
         Surface &surface = surfaces_[id];
         surface.window = window;
@@ -121,35 +106,28 @@ public:
         return id;
     }
 
-    void destroySurface(SurfaceId id) override
-    {
+    void destroySurface(SurfaceId id) override {
         auto it = surfaces_.find(id);
-        if (it == surfaces_.end())
-            return;
+        if (it == surfaces_.end()) return;
         const bool hadKeyboard = SDL_GetKeyboardFocus() == it->second.window;
         SDL_DestroyWindow(it->second.window);
         surfaces_.erase(it);
         forgetShown(id);
-        if (hadKeyboard)
-            refocus();
+        if (hadKeyboard) refocus();
     }
 
-    void moveSurface(SurfaceId id, Rect rect) override
-    {
+    void moveSurface(SurfaceId id, Rect rect) override {
         Surface *surface = find(id);
-        if (!surface)
-            return;
+        if (!surface) return;
         SDL_SetWindowPosition(surface->window, rect.x, rect.y);
         if (rect.width != surface->rect.width || rect.height != surface->rect.height)
             SDL_SetWindowSize(surface->window, std::max(1, rect.width), std::max(1, rect.height));
         surface->rect = rect;
     }
 
-    void showSurface(SurfaceId id, bool shown) override
-    {
+    void showSurface(SurfaceId id, bool shown) override {
         Surface *surface = find(id);
-        if (!surface || surface->shown == shown)
-            return;
+        if (!surface || surface->shown == shown) return;
         surface->shown = shown;
         if (shown && surface->popup) {
             // Without a window manager SDL gives every window it maps the
@@ -158,10 +136,8 @@ public:
             SDL_Window *owner = SDL_GetKeyboardFocus();
             SDL_ShowWindow(surface->window);
             reshow(*surface);
-            if (!owner && !shownOrder_.empty())
-                owner = find(shownOrder_.back())->window;
-            if (owner && owner != surface->window)
-                SDL_SetWindowInputFocus(owner);
+            if (!owner && !shownOrder_.empty()) owner = find(shownOrder_.back())->window;
+            if (owner && owner != surface->window) SDL_SetWindowInputFocus(owner);
         } else if (shown) {
             SDL_ShowWindow(surface->window);
             reshow(*surface);
@@ -172,19 +148,15 @@ public:
             const bool hadKeyboard = SDL_GetKeyboardFocus() == surface->window;
             SDL_HideWindow(surface->window);
             forgetShown(id);
-            if (hadKeyboard)
-                refocus();
+            if (hadKeyboard) refocus();
         }
     }
 
-    void present(SurfaceId id, const DrawList &frame) override
-    {
+    void present(SurfaceId id, const DrawList &frame) override {
         Surface *surface = find(id);
-        if (!surface)
-            return;
+        if (!surface) return;
         SDL_Surface *pixels = SDL_GetWindowSurface(surface->window);
-        if (!pixels)
-            return;
+        if (!pixels) return;
         const Rect whole{0, 0, pixels->w, pixels->h};
         // A new or resized window surface holds nothing of the last frame.
         const bool kept = surface->presented && surface->pixels == pixels;
@@ -210,8 +182,7 @@ public:
 
     uint64_t nowMs() override { return SDL_GetTicks64(); }
 
-    bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override
-    {
+    bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override {
         startAudio();
         for (;;) {
             std::optional<uint64_t> wake = deadlineMs;
@@ -219,21 +190,18 @@ public:
                 wake = wake ? std::min(*wake, *close) : *close;
             SDL_Event e;
             if (nextEvent(e, wake)) {
-                if (translate(e, event))
-                    return true;
+                if (translate(e, event)) return true;
                 continue;
             }
             const uint64_t now = nowMs();
             tones_->closeIfIdle(now);
-            if (deadlineMs && now >= *deadlineMs)
-                return false;
+            if (deadlineMs && now >= *deadlineMs) return false;
         }
     }
 
     // ---- sound ----
 
-    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override
-    {
+    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
         startAudio();
         tones_->play(frequencyHz, lengthMs);
     }
@@ -241,22 +209,17 @@ public:
 private:
     // Once the program first waits, whatever it showed first is on the
     // screen: the sound server's connection no longer delays it.
-    void startAudio()
-    {
-        if (audioStarted_)
-            return;
+    void startAudio() {
+        if (audioStarted_) return;
         audioStarted_ = true;
         tones_->start();
-        if (info_)
-            std::fprintf(stderr, "host: audio %s\n", tones_->driver());
+        if (info_) std::fprintf(stderr, "host: audio %s\n", tones_->driver());
     }
 
     // The next SDL event, or false once wakeMs has passed.
-    bool nextEvent(SDL_Event &e, std::optional<uint64_t> wakeMs)
-    {
+    bool nextEvent(SDL_Event &e, std::optional<uint64_t> wakeMs) {
         if (xConnection_ < 0) {
-            if (!wakeMs)
-                return SDL_WaitEvent(&e) == 1;
+            if (!wakeMs) return SDL_WaitEvent(&e) == 1;
             const uint64_t now = nowMs();
             const uint64_t left = *wakeMs > now ? *wakeMs - now : 0;
             return SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX))) == 1;
@@ -265,13 +228,11 @@ private:
             // Nothing may touch Xlib between the pump and the poll, or
             // events read in between would wait in Xlib's queue unseen.
             SDL_PumpEvents();
-            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-                return true;
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) return true;
             int timeout = -1;
             if (wakeMs) {
                 const uint64_t now = nowMs();
-                if (now >= *wakeMs)
-                    return false;
+                if (now >= *wakeMs) return false;
                 timeout = int(std::min<uint64_t>(*wakeMs - now, INT_MAX));
             }
             pollfd connection{xConnection_, POLLIN, 0};
@@ -279,39 +240,32 @@ private:
         }
     }
 
-    Surface *find(SurfaceId id)
-    {
+    Surface *find(SurfaceId id) {
         auto it = surfaces_.find(id);
         return it == surfaces_.end() ? nullptr : &it->second;
     }
 
-    void forgetShown(SurfaceId id)
-    {
+    void forgetShown(SurfaceId id) {
         shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), id), shownOrder_.end());
     }
 
     // The X server keeps no copy of a window's pixels: a frame presented
     // before the window was mapped, or one uncovered again, is put back
     // from the window surface at once, without waiting for the core.
-    void reshow(Surface &surface)
-    {
-        if (surface.presented)
-            SDL_UpdateWindowSurface(surface.window);
+    void reshow(Surface &surface) {
+        if (surface.presented) SDL_UpdateWindowSurface(surface.window);
     }
 
     // Without a window manager nobody else hands the keyboard on.
-    void refocus()
-    {
-        if (shownOrder_.empty())
-            return;
+    void refocus() {
+        if (shownOrder_.empty()) return;
         if (Surface *next = find(shownOrder_.back())) {
             SDL_RaiseWindow(next->window);
             SDL_SetWindowInputFocus(next->window);
         }
     }
 
-    bool translate(const SDL_Event &e, InputEvent &out)
-    {
+    bool translate(const SDL_Event &e, InputEvent &out) {
         out = InputEvent{};
         switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -321,8 +275,7 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.button < SDL_BUTTON_LEFT || e.button.button > SDL_BUTTON_RIGHT)
-                return false;
+            if (e.button.button < SDL_BUTTON_LEFT || e.button.button > SDL_BUTTON_RIGHT) return false;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
             out.surface = e.button.windowID;
@@ -336,8 +289,7 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.key = virtualKey(e.key.keysym);
-            if (!out.key)
-                return false;
+            if (!out.key) return false;
             out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             out.surface = e.key.windowID;
             out.repeat = e.key.repeat != 0;
@@ -350,8 +302,7 @@ private:
                 out.kind = InputEvent::Kind::CloseRequest;
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
-                if (Surface *surface = find(e.window.windowID))
-                    reshow(*surface);
+                if (Surface *surface = find(e.window.windowID)) reshow(*surface);
                 out.kind = InputEvent::Kind::Exposed;
                 return true;
             case SDL_WINDOWEVENT_FOCUS_LOST: {
@@ -359,8 +310,7 @@ private:
                 // manager takes the keyboard for a moment and hands it back.
                 SDL_Window *window = SDL_GetWindowFromID(e.window.windowID);
                 const Surface *surface = find(e.window.windowID);
-                if (!surface || surface->popup || SDL_GetKeyboardFocus() == window)
-                    return false;
+                if (!surface || surface->popup || SDL_GetKeyboardFocus() == window) return false;
                 out.kind = InputEvent::Kind::FocusLost;
                 return true;
             }
@@ -376,8 +326,7 @@ private:
 
     // While a button is held the pointer belongs to the surface it went down
     // on, so that drags beyond it keep reporting.
-    void holdMouse(int button, bool down)
-    {
+    void holdMouse(int button, bool down) {
         const unsigned bit = 1u << button;
         const unsigned before = buttonsHeld_;
         buttonsHeld_ = down ? buttonsHeld_ | bit : buttonsHeld_ & ~bit;
@@ -395,13 +344,12 @@ private:
     std::map<SurfaceId, Surface> surfaces_;
     std::vector<SurfaceId> shownOrder_;
     unsigned buttonsHeld_ = 0;
-    int xConnection_ = -1;      // on X11, where to sleep between events
+    int xConnection_ = -1;  // on X11, where to sleep between events
 };
 
 }  // namespace
 
-std::unique_ptr<Host> create(std::string &error)
-{
+std::unique_ptr<Host> create(std::string &error) {
     // Before SDL starts, or the window surfaces come from the GL stack.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The process ends on SIGINT and SIGTERM as any program does.
@@ -445,8 +393,8 @@ std::unique_ptr<Host> create(std::string &error)
     if (verbose) {
         const FontMetrics &m = font->metrics();
         std::fprintf(stderr, "host: video %s, scale %d, font %s: height %d, ascent %d, average width %d\n",
-                     SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height,
-                     m.ascent, m.averageWidth);
+                     SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height, m.ascent,
+                     m.averageWidth);
     }
     return std::make_unique<SdlHost>(scale, std::move(font), verbose);
 }

@@ -6,13 +6,11 @@
 
 namespace tone {
 
-uint32_t frameCount(uint32_t lengthMs, uint32_t rate)
-{
+uint32_t frameCount(uint32_t lengthMs, uint32_t rate) {
     return static_cast<uint32_t>((uint64_t(lengthMs) * rate + 500) / 1000);
 }
 
-Tone make(uint32_t frequencyHz, uint32_t lengthMs, uint32_t rate)
-{
+Tone make(uint32_t frequencyHz, uint32_t lengthMs, uint32_t rate) {
     Tone tone;
     tone.frequencyHz = frequencyHz;
     tone.rate = rate;
@@ -22,23 +20,18 @@ Tone make(uint32_t frequencyHz, uint32_t lengthMs, uint32_t rate)
     return tone;
 }
 
-double envelope(const Tone &tone, uint64_t frame)
-{
-    if (frame >= tone.frames)
-        return 0.0;
+double envelope(const Tone &tone, uint64_t frame) {
+    if (frame >= tone.frames) return 0.0;
     // Distance from the nearer end; the half-frame offset keeps the ramp
     // symmetric and every frame inside the tone above zero.
     const uint64_t fromEnd = std::min(frame, tone.frames - 1 - frame);
-    if (fromEnd >= tone.rampFrames)
-        return 1.0;
+    if (fromEnd >= tone.rampFrames) return 1.0;
     const double x = (double(fromEnd) + 0.5) / double(tone.rampFrames);
     return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
-double sample(const Tone &tone, uint64_t frame)
-{
-    if (!tone.audible || frame >= tone.frames)
-        return 0.0;
+double sample(const Tone &tone, uint64_t frame) {
+    if (!tone.audible || frame >= tone.frames) return 0.0;
     // The phase in whole cycles is frequency * frame / rate; its fractional
     // part, taken in integers, is exact for any length.
     const uint64_t cycleStep = (uint64_t(tone.frequencyHz) * frame) % tone.rate;
@@ -46,12 +39,10 @@ double sample(const Tone &tone, uint64_t frame)
     return kAmplitude * envelope(tone, frame) * std::sin(phase);
 }
 
-void fill(const Tone &tone, uint64_t first, int16_t *out, uint32_t count, int channels)
-{
+void fill(const Tone &tone, uint64_t first, int16_t *out, uint32_t count, int channels) {
     for (uint32_t i = 0; i < count; ++i) {
         const auto value = static_cast<int16_t>(std::lround(sample(tone, first + i) * 32767.0));
-        for (int c = 0; c < channels; ++c)
-            *out++ = value;
+        for (int c = 0; c < channels; ++c) *out++ = value;
     }
 }
 

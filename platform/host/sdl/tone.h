@@ -23,10 +23,10 @@ constexpr double kAmplitude = 0.5;
 
 struct Tone {
     uint32_t frequencyHz = 0;
-    uint32_t rate = 0;          // frames per second
-    uint32_t frames = 0;        // the tone's whole length
-    uint32_t rampFrames = 0;    // of each ramp, at most frames / 2
-    bool audible = false;       // false: frequency not representable, silence
+    uint32_t rate = 0;        // frames per second
+    uint32_t frames = 0;      // the tone's whole length
+    uint32_t rampFrames = 0;  // of each ramp, at most frames / 2
+    bool audible = false;     // false: frequency not representable, silence
 };
 
 // The number of frames a length in milliseconds takes at the rate, rounded
