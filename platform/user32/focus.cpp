@@ -1,11 +1,5 @@
-// Activation, the keyboard focus and mouse capture: SetFocus, GetFocus,
-// GetActiveWindow, SetCapture, ReleaseCapture, GetCapture, EnableWindow.
-//
-// Activating a top-level window lights its caption and gives it the
-// keyboard: the control of a dialog that last had the focus gets it back,
-// otherwise the window itself holds it.  A window that is disabled loses
-// the focus and the capture; it is not activated by input (its input is
-// dropped) until it is enabled again.
+// The focus rules (see focus.h) and SetFocus, GetFocus, GetActiveWindow,
+// SetCapture, ReleaseCapture, GetCapture and EnableWindow.
 #include "user32/focus.h"
 #include "user32/compositor.h"
 #include "user32/window.h"
@@ -53,13 +47,23 @@ void activate(HWND top) {
         invalidate(old);
         invalidate(top);
     }
+    // The window itself takes the focus; a dialog hands it on to a control
+    // when its WM_SETFOCUS reaches the default dialog procedure.
     if (d.focus && isWithin(d.focus, top)) return;
-    HWND want = top;
-    if (w->dialog) {
-        HWND saved = w->dialog->savedFocus;
-        if (findWindow(saved) && isWithin(saved, top) && isShownChain(saved) && isEnabledChain(saved)) want = saved;
-    }
-    moveFocus(want);
+    moveFocus(top);
+}
+
+void passDialogFocusOn(HWND dialog) {
+    Window *w = findWindow(dialog);
+    if (!w || !w->dialog || desktop().focus != dialog) return;
+    HWND saved = w->dialog->savedFocus;
+    bool savedUsable = findWindow(saved) && isWithin(saved, dialog) && isShownChain(saved) && isEnabledChain(saved);
+    HWND want = savedUsable ? saved : GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (want) moveFocus(want);
+}
+
+void focusAfterInit(HWND dialog, HWND control, bool asked) {
+    if (asked && findWindow(dialog) && findWindow(control)) SetFocus(control);
 }
 
 void passActivationOn(HWND gone) {

@@ -16,6 +16,7 @@
 #include "user32/input.h"
 #include "user32/menu.h"
 #include "user32/paint.h"
+#include "user32/placement.h"
 #include "user32/text.h"
 #include "user32/window.h"
 
@@ -41,7 +42,7 @@ std::string_view shortcutPart(const MenuItem &item) {
     return tab == std::string_view::npos ? std::string_view{} : text.substr(tab + 1);
 }
 
-Layout layOut(const Menu &menu, Point at) {
+Layout layOut(const Menu &menu, Rect anchor) {
     int s = std::max(1, host::current().pixelScale());
     int border = 3 * s, leftPad = 18 * s, rightPad = 16 * s, gap = 16 * s;
     int itemHeight = fontHeight() + 6 * s, separatorHeight = 8 * s;
@@ -63,13 +64,7 @@ Layout layOut(const Menu &menu, Point at) {
     layout.labelLeft = leftPad;
     layout.shortcutRight = width - 2 * border - rightPad;
 
-    host::Rect screen = host::current().screen();
-    Rect r{at.x, at.y, width, height};
-    if (right(r) > right(screen)) r.x = right(screen) - width;
-    if (bottom(r) > bottom(screen)) r.y = at.y - height;  // open upwards instead
-    r.x = std::max(r.x, screen.x);
-    r.y = std::max(r.y, screen.y);
-    layout.screenRect = r;
+    layout.screenRect = popupMenuRect(anchor, width, height);
     return layout;
 }
 
@@ -131,14 +126,14 @@ int stepHighlight(const Menu &menu, int from, int direction) {
 
 }  // namespace
 
-std::optional<UINT> trackPopup(HMENU handle, Point at, bool fromKeyboard, Rect closeBox) {
+std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox) {
     Menu *menu = findMenu(handle);
     if (!menu || menu->items.empty()) return std::nullopt;
     host::Host &host = host::current();
     if (desktop().capture) ReleaseCapture();
     flushDisplay();
 
-    Layout layout = layOut(*menu, at);
+    Layout layout = layOut(*menu, anchor);
     host::SurfaceOptions options;
     options.rect = layout.screenRect;
     options.popup = true;
@@ -254,17 +249,17 @@ void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
     if (!w || w->isChild() || !(w->style & WS_SYSMENU)) return;
     HMENU menu = systemMenuOf(top);
     w = findWindow(top);
-    Point where;
+    Rect anchor;
     Rect box;
     if (at) {
-        where = *at;
+        anchor = Rect{at->x, at->y, 0, 0};
     } else if (w->iconic) {
-        where = Point{w->rect.x, w->rect.y};
+        anchor = Rect{w->rect.x, w->rect.y, 0, 0};
     } else {
         box = offset(systemMenuBox(*w), w->rect.x, w->rect.y);
-        where = Point{box.x, bottom(box)};
+        anchor = box;
     }
-    auto chosen = trackPopup(menu, where, fromKeyboard, fromKeyboard ? Rect{} : box);
+    auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box);
     if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
 }
 

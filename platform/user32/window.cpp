@@ -23,6 +23,7 @@
 #include "user32/frame.h"
 #include "user32/menu.h"
 #include "user32/message_queue.h"
+#include "user32/placement.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -301,22 +302,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     p.text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
     p.style = style;
     bool child = (style & WS_CHILD) != 0;
-    if (!child && (style & WS_POPUP) == 0) {
-        // Overlapped windows may leave their place and size to the system.
-        host::Rect screen = host::current().screen();
-        if (x == CW_USEDEFAULT) {
-            x = screen.x + screen.width / 8;
-            y = screen.y + screen.height / 8;
-        }
-        if (width == CW_USEDEFAULT) {
-            width = screen.width * 3 / 4;
-            height = screen.height * 3 / 4;
-        }
-    } else {
-        if (x == CW_USEDEFAULT) x = y = 0;
-        if (width == CW_USEDEFAULT) width = height = 0;
-    }
-    p.rect = Rect{x, y, std::max(0, width), std::max(0, height)};
+    p.rect = defaultedWindowRect(style, x, y, width, height);
     if (child) {
         p.parent = parent;
         p.id = static_cast<int>(menu.value);

@@ -153,7 +153,7 @@ TEST_F(ScrollJourney, TheTroughPagesByFiftyAndHeldPagesUpToThePointer) {
 }
 
 TEST_F(ScrollJourney, HomeAndEndWorkOnceTheArrowsBringTheFocusToTheBar) {
-    keys(VK_TAB, 24);
+    keys(VK_TAB, 23);
     ASSERT_EQ(GetFocus(), GetDlgItem(dialog, 124));
     key(VK_RIGHT);
     ASSERT_EQ(GetFocus(), bar) << "the bar is in the keys' group";
