@@ -126,6 +126,11 @@ public:
     virtual void moveSurface(SurfaceId surface, Rect rect) = 0;
     virtual void showSurface(SurfaceId surface, bool shown) = 0;
     virtual void present(SurfaceId surface, const DrawList &frame) = 0;
+    // The surface of the active window: key events go to it from now on.
+    // The core alone decides this; a host gives the keyboard to no surface
+    // of its own accord (it only reports, with FocusLost, that the window
+    // system took it away).
+    virtual void giveKeyboard(SurfaceId surface) = 0;
     // Lines and borders are this many pixels thick (2 on a high-DPI screen).
     virtual int pixelScale() const = 0;
 

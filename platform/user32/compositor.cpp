@@ -85,6 +85,17 @@ const host::Image *surfaceIcon(const Window &w) {
     return nullptr;
 }
 
+// The surface the host was last told to give the keyboard.
+host::SurfaceId keyboardSurface = 0;
+
+// The active window's surface holds the keyboard, once it is on the screen.
+void handOnKeyboard(host::Host &host) {
+    Window *active = findWindow(desktop().active);
+    if (!active || !active->surface || !active->surfaceShown || active->surface == keyboardSurface) return;
+    keyboardSurface = active->surface;
+    host.giveKeyboard(keyboardSurface);
+}
+
 }  // namespace
 
 void invalidate(HWND h) {
@@ -127,8 +138,10 @@ void flushDisplay() {
         if (w->surfaceShown != wanted) {
             host.showSurface(w->surface, wanted);
             w->surfaceShown = wanted;
+            if (!wanted && w->surface == keyboardSurface) keyboardSurface = 0;
         }
     }
+    handOnKeyboard(host);
 }
 
 void presentAgain(host::SurfaceId surface) {
@@ -144,6 +157,7 @@ HWND windowOfSurface(host::SurfaceId surface) {
 }
 
 void releaseSurface(Window &window) {
+    if (window.surface && window.surface == keyboardSurface) keyboardSurface = 0;
     if (window.surface) host::current().destroySurface(window.surface);
     window.surface = 0;
     window.surfaceShown = false;

@@ -89,8 +89,7 @@ HWND createDialogWindow(const resource::DialogTemplate &tpl, HINSTANCE instance,
     p.windowClass = dialogClass;
     p.text = tpl.caption;
     p.style = tpl.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
-    p.rect = dialogWindowRect(toPixels(tpl.x, tpl.y, tpl.cx, tpl.cy, base), frameInsets(tpl.style, tpl.exStyle),
-                              owner);
+    p.rect = dialogWindowRect(toPixels(tpl.x, tpl.y, tpl.cx, tpl.cy, base), frameInsets(tpl.style, tpl.exStyle), owner);
     p.owner = owner;
     p.instance = instance;
     return createWindow(p);

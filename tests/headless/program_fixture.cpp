@@ -80,11 +80,21 @@ void ProgramTest::drag(host::Point from, host::Point to, int steps) {
     settle();
 }
 
-HWND ProgramTest::openKeyboard() {
+std::optional<host::Point> ProgramTest::iconPoint() const {
     const headless::SurfaceRecord *icon = host_.shownSurfaceTitled("Wheezle");
     EXPECT_NE(icon, nullptr) << "no icon on the desktop";
-    if (!icon) return nullptr;
-    doubleClick(host::Point{icon->rect.x + icon->rect.width / 2, icon->rect.y + 16});
+    if (!icon) return std::nullopt;
+    return host::Point{icon->rect.x + icon->rect.width / 2, icon->rect.y + 16};
+}
+
+void ProgramTest::clickIcon() {
+    if (auto at = iconPoint()) click(*at);
+}
+
+HWND ProgramTest::openKeyboard() {
+    auto at = iconPoint();
+    if (!at) return nullptr;
+    doubleClick(*at);
     HWND dialog = keyboard();
     EXPECT_TRUE(dialog) << "the keyboard did not open";
     return dialog;

@@ -41,7 +41,7 @@ void HeadlessHost::destroySurface(host::SurfaceId id) {
     it->second.destroyed = true;
     it->second.shown = false;
     if (grab_ == id) grab_ = 0;
-    if (keyboard_ == id) giveKeyboardToTop();
+    if (keyboard_ == id) keyboard_ = 0;
 }
 
 void HeadlessHost::moveSurface(host::SurfaceId id, host::Rect rect) {
@@ -52,12 +52,7 @@ void HeadlessHost::showSurface(host::SurfaceId id, bool shown) {
     auto it = surfaces_.find(id);
     if (it == surfaces_.end() || it->second.destroyed) return;
     it->second.shown = shown;
-    if (shown) {
-        it->second.stacking = nextStacking_++;
-        if (!it->second.popup) keyboard_ = id;
-    } else if (keyboard_ == id) {
-        giveKeyboardToTop();
-    }
+    if (shown) it->second.stacking = nextStacking_++;
 }
 
 void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
@@ -67,14 +62,9 @@ void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
     ++it->second.presents;
 }
 
-void HeadlessHost::giveKeyboardToTop() {
-    keyboard_ = 0;
-    int best = 0;
-    for (const auto &[id, r] : surfaces_)
-        if (r.shown && !r.popup && r.stacking > best) {
-            best = r.stacking;
-            keyboard_ = id;
-        }
+void HeadlessHost::giveKeyboard(host::SurfaceId id) {
+    auto it = surfaces_.find(id);
+    if (it != surfaces_.end() && !it->second.destroyed && !it->second.popup) keyboard_ = id;
 }
 
 const SurfaceRecord *HeadlessHost::surface(host::SurfaceId id) const {
@@ -227,7 +217,6 @@ std::optional<host::InputEvent> HeadlessHost::aim(const Pending &p) {
     if (ev.kind == host::InputEvent::Kind::ButtonDown) {
         ++buttonsHeld_;
         grab_ = target->id;
-        if (!target->popup) keyboard_ = target->id;
     } else if (ev.kind == host::InputEvent::Kind::ButtonUp) {
         buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
         if (buttonsHeld_ == 0) grab_ = 0;

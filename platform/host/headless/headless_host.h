@@ -10,8 +10,8 @@
 //             goes to the surface that holds the pointer grab (the one the
 //             button went down on) or else to the uppermost shown surface
 //             under its position, in that surface's pixels at that moment;
-//             a key goes to the surface with the keyboard (the last one
-//             shown or clicked that is no popup).
+//             a key goes to the surface the core gave the keyboard (that of
+//             the active window).
 //   Font      fixed metrics: height 13, ascent 10, average width 6 (as the
 //             platform's dialog font has); text widths are 7 pixels for
 //             capitals, 3 for blanks and narrow letters and punctuation,
@@ -69,6 +69,7 @@ public:
     void moveSurface(host::SurfaceId surface, host::Rect rect) override;
     void showSurface(host::SurfaceId surface, bool shown) override;
     void present(host::SurfaceId surface, const host::DrawList &frame) override;
+    void giveKeyboard(host::SurfaceId surface) override;
     int pixelScale() const override { return 1; }
     host::FontMetrics fontMetrics() const override;
     int textWidth(std::string_view text) const override;
@@ -117,7 +118,6 @@ private:
 
     std::optional<host::InputEvent> aim(const Pending &pending);
     const SurfaceRecord *surfaceAt(host::Point screen) const;
-    void giveKeyboardToTop();
 
     host::Rect screen_;
     uint64_t now_ = 0;

@@ -109,11 +109,9 @@ public:
     void destroySurface(SurfaceId id) override {
         auto it = surfaces_.find(id);
         if (it == surfaces_.end()) return;
-        const bool hadKeyboard = SDL_GetKeyboardFocus() == it->second.window;
         SDL_DestroyWindow(it->second.window);
         surfaces_.erase(it);
-        forgetShown(id);
-        if (hadKeyboard) refocus();
+        if (keyboard_ == id) keyboard_ = 0;
     }
 
     void moveSurface(SurfaceId id, Rect rect) override {
@@ -129,27 +127,28 @@ public:
         Surface *surface = find(id);
         if (!surface || surface->shown == shown) return;
         surface->shown = shown;
-        if (shown && surface->popup) {
+        if (!shown) {
+            SDL_HideWindow(surface->window);
+            return;
+        }
+        SDL_ShowWindow(surface->window);
+        reshow(*surface);
+        if (!surface->popup) {
+            SDL_RaiseWindow(surface->window);
+        } else if (Surface *owner = find(keyboard_)) {
             // Without a window manager SDL gives every window it maps the
             // keyboard; a menu must leave it with its owner, as it does
             // under a window manager.
-            SDL_Window *owner = SDL_GetKeyboardFocus();
-            SDL_ShowWindow(surface->window);
-            reshow(*surface);
-            if (!owner && !shownOrder_.empty()) owner = find(shownOrder_.back())->window;
-            if (owner && owner != surface->window) SDL_SetWindowInputFocus(owner);
-        } else if (shown) {
-            SDL_ShowWindow(surface->window);
-            reshow(*surface);
-            shownOrder_.push_back(id);
-            SDL_RaiseWindow(surface->window);
-            SDL_SetWindowInputFocus(surface->window);
-        } else {
-            const bool hadKeyboard = SDL_GetKeyboardFocus() == surface->window;
-            SDL_HideWindow(surface->window);
-            forgetShown(id);
-            if (hadKeyboard) refocus();
+            SDL_SetWindowInputFocus(owner->window);
         }
+    }
+
+    void giveKeyboard(SurfaceId id) override {
+        Surface *surface = find(id);
+        if (!surface) return;
+        keyboard_ = id;
+        SDL_RaiseWindow(surface->window);
+        SDL_SetWindowInputFocus(surface->window);
     }
 
     void present(SurfaceId id, const DrawList &frame) override {
@@ -245,24 +244,11 @@ private:
         return it == surfaces_.end() ? nullptr : &it->second;
     }
 
-    void forgetShown(SurfaceId id) {
-        shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), id), shownOrder_.end());
-    }
-
     // The X server keeps no copy of a window's pixels: a frame presented
     // before the window was mapped, or one uncovered again, is put back
     // from the window surface at once, without waiting for the core.
     void reshow(Surface &surface) {
         if (surface.presented) SDL_UpdateWindowSurface(surface.window);
-    }
-
-    // Without a window manager nobody else hands the keyboard on.
-    void refocus() {
-        if (shownOrder_.empty()) return;
-        if (Surface *next = find(shownOrder_.back())) {
-            SDL_RaiseWindow(next->window);
-            SDL_SetWindowInputFocus(next->window);
-        }
     }
 
     bool translate(const SDL_Event &e, InputEvent &out) {
@@ -342,7 +328,7 @@ private:
     bool audioStarted_ = false;
     std::unique_ptr<ToneOutput> tones_ = std::make_unique<ToneOutput>();
     std::map<SurfaceId, Surface> surfaces_;
-    std::vector<SurfaceId> shownOrder_;
+    SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
     unsigned buttonsHeld_ = 0;
     int xConnection_ = -1;  // on X11, where to sleep between events
 };

@@ -4,10 +4,9 @@
 // drawn in software through its window surface: the core paints every
 // frame itself, caption bars included, so the program looks the same under
 // any window manager or none.  Popup menus are popup-menu windows above
-// the rest, without a task-bar entry.  Showing a surface (other than a
-// popup) gives it the keyboard, as showing a window activates it on Win32;
-// when the surface with the keyboard goes, the most recently shown one
-// left gets it back.
+// the rest, without a task-bar entry.  The keyboard goes to the surface
+// the core names (giveKeyboard, the active window's), and a menu shown
+// meanwhile leaves it there.
 //
 // The framebuffer hint is set before SDL starts: without it SDL backs window
 // surfaces with the GL stack, ten times the memory and start-up time.
