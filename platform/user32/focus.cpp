@@ -1,7 +1,6 @@
 // The focus rules (see focus.h) and SetFocus, GetFocus, GetActiveWindow,
 // SetCapture, ReleaseCapture, GetCapture and EnableWindow.
 #include "user32/focus.h"
-#include "user32/compositor.h"
 #include "user32/window.h"
 
 namespace winapi {
