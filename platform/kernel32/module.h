@@ -5,9 +5,9 @@
 //     HINSTANCE program = winapi::programInstance();   // the program's own
 //     HINSTANCE other = winapi::registerModule(bytes); // e.g. a test's image
 //
-// programInstance() is the program's embedded image (resource::
-// programImage(), from winapi_program_resources), registered on first use;
-// the start-up code passes it to WinMain.  An image that does not parse
+// programInstance() (program_module.h) is the program's embedded image
+// (resource::programImage(), from winapi_program_resources), registered on
+// first use; the start-up code passes it to WinMain.  An image that does not parse
 // still gives a module, one without resources: every look-up in it fails.
 // A handle that names no module finds no resources either.
 //
@@ -23,7 +23,6 @@
 
 namespace winapi {
 
-HINSTANCE programInstance();
 // The bytes must live as long as the module is used.
 HINSTANCE registerModule(resource::Bytes image);
 // Null for a handle that is no module or a module without resources.

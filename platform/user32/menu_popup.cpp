@@ -11,6 +11,7 @@
 // keyboard away cancels the menu.  A system menu opened by a press on the
 // system-menu box closes the window when the box is pressed again as a
 // double-click.
+#include "user32/menu_popup.h"
 #include "user32/compositor.h"
 #include "user32/frame.h"
 #include "user32/input.h"
