@@ -1,4 +1,4 @@
-#include "host/sdl/audio.h"
+#include "host/sdl/tone_output.h"
 
 #include <SDL.h>
 

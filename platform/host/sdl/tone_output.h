@@ -27,7 +27,7 @@
 // silence and returns; the next tone tries the device again.
 #pragma once
 
-#include "host/sdl/tone.h"
+#include "host/tone/tone.h"
 
 #include <SDL_audio.h>
 #include <SDL_mutex.h>

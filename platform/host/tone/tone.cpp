@@ -1,4 +1,4 @@
-#include "host/sdl/tone.h"
+#include "host/tone/tone.h"
 
 #include <algorithm>
 #include <cmath>

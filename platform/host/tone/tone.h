@@ -1,4 +1,6 @@
-// Tone synthesis for Beep: the samples of one note, free of any audio API.
+// Tone synthesis for Beep: the samples of one note, free of any audio API
+// and of any host, so that every host that sounds tones (SDL, a browser)
+// plays the same samples.
 //
 // A tone is a sine of an exact frequency, exactly round(length * rate / 1000)
 // frames long, faded in and out with raised-cosine ramps of a few
