@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Wheezle's benchmarks, through a real sound server; prints a table.
 
-usage: bench.py WHEEZLE BENCH_BUILD [--trials N]
+usage: bench.py WHEEZLE BENCH_BUILD [--trials N] [--load] [--latency-only] [--peers]
 
 Starts an Xvfb and a PulseAudio server of its own (a null sink at 48 kHz
 mono, on a private runtime directory), measures, and stops both:
@@ -14,8 +14,14 @@ mono, on a private runtime directory), measures, and stops both:
   - start to the first frame of the icon and of a bare SDL2 surface window,
     alternated in the same run;
   - peak memory and CPU ticks while idle for 10 s as an icon and with the
-    keyboard open.
+    keyboard open, and where the memory goes, by mapping;
+  - where a note's time goes inside the host, from its own trace.
+--load runs the latency trials with every core busy (one busy loop per
+core, at normal priority); --latency-only skips everything else; --peers
+also measures vmpk (installed from Debian's packages if missing) in the
+same run, figure by figure beside Wheezle.
 """
+import re
 import os
 import select
 import shutil
@@ -33,6 +39,7 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
 import layout  # noqa: E402
 import sound  # noqa: E402
+import peers  # noqa: E402
 
 SINK = "nul"
 MARKER = (980, 40)      # inside the reference player's window, clear of the dialogs
@@ -190,13 +197,32 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+def series(values):
+    if not values:
+        return "no measurements"
+    p10, p90 = np.percentile(values, [10, 90])
+    return "median %+.2f ms (10%% %+.2f, 90%% %+.2f, min %+.2f, max %+.2f, n=%d)" % (
+        median(values), p10, p90, min(values), max(values), len(values))
+
+
+# ---- load ----
+
+def busy_loops(bench):
+    """One busy loop per core, at normal priority, until ended."""
+    return [bench.spawn(["/bin/sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
+
+
+# ---- click to sound ----
+
 def latency_trials(bench, target, trials, gap):
-    """Click-to-first-sample of target beyond the reference, per trial (ms)."""
-    # The reference's own first click after its start comes out some
-    # hundred milliseconds late: take it well before recording.
+    """Click-to-first-sample of target beyond the reference, per trial (ms),
+    and how many of the tones had a gap inside."""
+    # The reference's first burst after its start comes out late, by up to
+    # a second or more: take it well before recording (and pair() keeps
+    # it from claiming a trial should it still fall inside).
     bench.click(MARKER)
     bench.x.sync()
-    time.sleep(1.0)
+    time.sleep(1.5)
     rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "latency.raw"))
     rec.wait_ready()
     for _ in range(trials):
@@ -207,20 +233,29 @@ def latency_trials(bench, target, trials, gap):
     time.sleep(0.5)
     samples = rec.stop()
     marks, loud = sound.split(samples)
-    result = []
-    for first, _ in sound.runs(marks, int(sound.RATE * gap / 2)):
-        after = loud[(loud >= first - sound.RATE // 100) & (loud < first + int(sound.RATE * gap * 0.9))]
-        if len(after):
-            result.append(sound.ms(after[0] - first))
-    return result, sound.dropouts(samples, loud)
+    found = sound.pair(sound.bursts(marks), sound.onsets(loud), int(sound.RATE * gap * 0.9))
+    return [sound.ms(v) for v in found], sound.dropouts(samples, loud)
+
+
+STAGES = ("event to Beep", "repaint", "open", "first samples")
+STAGE_LINE = re.compile(r"host: tone \d+ Hz \d+ ms: event to Beep ([\d.]+) ms, repaint ([\d.]+) ms, "
+                        r"open ([\d.]+) ms, first samples ([\d.]+) ms")
+
+
+def stage_medians(text):
+    """Median per stage of the host's tone trace lines in text."""
+    values = [tuple(float(g) for g in m.groups()) for m in STAGE_LINE.finditer(text)]
+    if not values:
+        return "no trace"
+    parts = ["%s %.3f" % (name, median([v[i] for v in values])) for i, name in enumerate(STAGES)]
+    return ", ".join(parts) + " ms (medians of %d tones)" % len(values)
 
 
 def return_trials(bench, trials, length, gap, idle_ms):
     """Beep's return against the tone's end, per trial (ms).  The probe
     waits idle_ms for events after each tone, time in which an idle audio
     device closes."""
-    probe_env = dict(bench.env)
-    probe = bench.spawn([os.path.join(bench.build, "beep_probe")], env=probe_env,
+    probe = bench.spawn([os.path.join(bench.build, "beep_probe")], env=dict(bench.env),
                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "return.raw"))
     rec.wait_ready()
@@ -238,27 +273,88 @@ def return_trials(bench, trials, length, gap, idle_ms):
     marks, loud = sound.split(samples)
     tone_runs = sound.runs(loud, sound.RATE // 200)
     result = []
-    for first, _ in sound.runs(marks, int(sound.RATE * gap / 2)):
+    for first in sound.bursts(marks):
         ends = [last for start, last in tone_runs if start < first and first - last < sound.RATE // 2]
         if ends:
             result.append(sound.ms(first - ends[-1]))
     return result
 
 
+# ---- memory ----
+
+MEMORY_GROUPS = (
+    ("font stack", ("libSDL2_ttf", "libfreetype", "libharfbuzz", "libfontconfig", "libexpat", "libglib",
+                    "libgraphite2", "libpng", "libbrotli", "libbz2", "libpcre2", "fontconfig", ".ttf", ".otf",
+                    ".pfb", "/fonts/")),
+    ("audio client", ("libpulse", "pulseaudio", "libasound", "libdbus", "libsystemd", "libsndfile", "libvorbis",
+                      "libFLAC", "libopus", "libogg", "libmpg123", "libmp3lame", "libgcrypt", "libgpg-error",
+                      "liblz4", "libzstd", "liblzma", "libasyncns", "libcap", "libX11-xcb", "libpipewire",
+                      "libspa", "libjack", "libsamplerate", "libdecor", "libmd.", "libbsd")),
+    ("SDL and X11", ("libSDL2-", "libX", "libxcb", "libxkbcommon", "libwayland", "libffi", "SYSV")),
+    ("C and C++ runtime", ("libc.", "libm.", "libstdc++", "libgcc_s", "ld-linux", "/locale/", "libz.")),
+)
+
+
+def memory_by_group(pid, program):
+    """Resident kB per group of mappings, from /proc/PID/smaps (the current
+    figure, not the peak)."""
+    groups = {}
+    name = "[anon]"
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+$", fields[0]):
+                name = fields[5] if len(fields) > 5 else "[anon]"
+            elif fields[0] == "Rss:":
+                group = "the program, its heap and stacks" if name.startswith("[") or name == program else "other"
+                for label, needles in MEMORY_GROUPS:
+                    if any(n in name for n in needles):
+                        group = label
+                        break
+                groups[group] = groups.get(group, 0) + int(fields[1])
+    return groups
+
+
+def rollup(pid):
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        fields = dict(line.split(":", 1) for line in f if ":" in line and not line[0].isdigit())
+    return {k: int(v.split()[0]) for k, v in fields.items() if v.strip().endswith("kB")}
+
+
+def memory_rows(pid, program):
+    groups = memory_by_group(pid, program)
+    total = sum(groups.values())
+    order = [label for label, _ in MEMORY_GROUPS] + ["the program, its heap and stacks", "other"]
+    parts = ["%s %.1f" % (label, groups[label] / 1024) for label in order if groups.get(label)]
+    r = rollup(pid)
+    return [("  resident now, by mapping (MB)", "%.1f: %s" % (total / 1024, ", ".join(parts))),
+            ("  of which shared library and file pages / private", "%.1f / %.1f MB" % (
+                (r.get("Shared_Clean", 0) + r.get("Shared_Dirty", 0)) / 1024,
+                (r.get("Private_Clean", 0) + r.get("Private_Dirty", 0)) / 1024))]
+
+
+# ---- the run ----
+
 def main():
     args = sys.argv[1:]
-    trials = 20
+    options = {"trials": 20, "load": False, "latency_only": False, "peers": False}
+    for flag in ("--load", "--latency-only", "--peers"):
+        if flag in args:
+            options[flag[2:].replace("-", "_")] = True
+            args.remove(flag)
     if "--trials" in args:
         i = args.index("--trials")
-        trials = int(args[i + 1])
+        options["trials"] = int(args[i + 1])
         del args[i:i + 2]
     if len(args) != 2:
         raise SystemExit(__doc__)
     wheezle, build = os.path.abspath(args[0]), os.path.abspath(args[1])
+    if options["peers"]:
+        peers.install()
     bench = Bench(wheezle, build)
     rows = []
     try:
-        run(bench, wheezle, build, trials, rows)
+        run(bench, wheezle, build, options, rows)
     finally:
         bench.close()
     width = max(len(name) for name, _ in rows)
@@ -269,33 +365,43 @@ def main():
         print("%-*s  %s" % (width, name, value))
 
 
-def run(bench, wheezle, build, trials, rows):
-    # Start-up, alternating with the bare window so that drift hits both.
-    bare_times, app_times, bare_peak = [], [], 0
-    quiet = dict(bench.env)
-    for _ in range(10):
-        t, proc = bench.first_frame([os.path.join(build, "bare_window")], quiet)
-        bare_times.append(t)
-        time.sleep(0.3)
-        bare_peak = max(bare_peak, peak_kb(proc.pid))
-        bench.end(proc)
-        t, proc = bench.first_frame([wheezle], quiet)
-        app_times.append(t)
-        bench.end(proc)
-    b, a = median(bare_times) * 1000, median(app_times) * 1000
-    rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of 10)" % b))
-    rows.append(("start to first frame: Wheezle's icon", "%.1f ms (median of 10), %.2f x the bare window" % (a, a / b)))
-
-    # The program proper, for memory, idle CPU and sound.
-    stderr_path = os.path.join(bench.tmp, "wheezle.stderr")
+def open_keyboard(bench, wheezle, stderr_path):
     env = dict(bench.env, WHEEZLE_HOST_INFO="1")
     app = bench.spawn([wheezle], env=env, stdout=subprocess.DEVNULL, stderr=open(stderr_path, "wb"))
     icon = bench.window("Wheezle")
+    return app, icon
+
+
+def run(bench, wheezle, build, options, rows):
+    trials = options["trials"]
+    figures = {}
+    if not options["latency_only"]:
+        # Start-up, alternating with the bare window so that drift hits both.
+        bare_times, app_times, bare_peak = [], [], 0
+        for _ in range(10):
+            t, proc = bench.first_frame([os.path.join(build, "bare_window")], dict(bench.env))
+            bare_times.append(t)
+            time.sleep(0.3)
+            bare_peak = max(bare_peak, peak_kb(proc.pid))
+            bench.end(proc)
+            t, proc = bench.first_frame([wheezle], dict(bench.env))
+            app_times.append(t)
+            bench.end(proc)
+        b, a = median(bare_times) * 1000, median(app_times) * 1000
+        figures["start"] = a
+        rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of 10)" % b))
+        rows.append(("start to first frame: Wheezle's icon",
+                     "%.1f ms (median of 10), %.2f x the bare window" % (a, a / b)))
+
+    # The program proper, for memory, idle CPU and sound.
+    stderr_path = os.path.join(bench.tmp, "wheezle.stderr")
+    app, icon = open_keyboard(bench, wheezle, stderr_path)
     time.sleep(1.0)
-    t0 = ticks(app.pid)
-    time.sleep(10)
-    idle_icon = ticks(app.pid) - t0
-    peak_icon = peak_kb(app.pid)
+    if not options["latency_only"]:
+        t0 = ticks(app.pid)
+        time.sleep(10)
+        idle_icon = ticks(app.pid) - t0
+        peak_icon = peak_kb(app.pid)
 
     icon_point = (icon[0] + icon[2] // 2, icon[1] + min(16, icon[3] // 3))
     bench.xdotool("mousemove", *icon_point, "click", "--repeat", 2, "--delay", 80, 1)
@@ -303,44 +409,62 @@ def run(bench, wheezle, build, trials, rows):
     average_width, height, info = host_metrics(stderr_path)
     keyboard = layout.Dialog(keyboard_rect, layout.KEYBOARD_DLU, average_width, height)
     time.sleep(1.5)
-    t0 = ticks(app.pid)
-    time.sleep(10)
-    idle_keyboard = ticks(app.pid) - t0
+    if not options["latency_only"]:
+        t0 = ticks(app.pid)
+        time.sleep(10)
+        idle_keyboard = ticks(app.pid) - t0
+        figures["idle"] = idle_keyboard
+    else:
+        time.sleep(18.5)    # the first note still follows 20 s of quiet
 
     marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     bench.window("MARKER")
+    load = busy_loops(bench) if options["load"] else []
     key = keyboard.key(106)
+    traced = len(open(stderr_path).read())
     cold, cold_drops = latency_trials(bench, key, trials, 1.0)
+    text = open(stderr_path).read()
+    cold_stages, traced = stage_medians(text[traced:]), len(text)
     warm, warm_drops = latency_trials(bench, key, trials, 0.5)
+    warm_stages = stage_medians(open(stderr_path).read()[traced:])
+    for proc in load:
+        bench.end(proc)
     peak_app = peak_kb(app.pid)
+    if not options["latency_only"]:
+        memory = memory_rows(app.pid, wheezle)
     bench.end(app)
+    figures["latency"] = median(cold)
+    figures["peak"] = peak_app
 
-    returns_cold = return_trials(bench, trials, 100, 0.8, 700)
-    returns_warm = return_trials(bench, trials, 100, 0.25, 0)
-    bench.end(marker)
+    if not options["latency_only"]:
+        returns_cold = return_trials(bench, trials, 100, 0.8, 700)
+        returns_warm = return_trials(bench, trials, 100, 0.25, 0)
 
-    def series(values):
-        if not values:
-            return "no measurements"
-        p10, p90 = np.percentile(values, [10, 90])
-        return "median %+.2f ms (10%% %+.2f, 90%% %+.2f, min %+.2f, max %+.2f, n=%d)" % (
-            median(values), p10, p90, min(values), max(values), len(values))
-
-    rows.append(("click to sound beyond the minimal player, device closed between notes", series(cold)))
+    under = " (every core busy)" if options["load"] else ""
+    rows.append(("click to sound beyond the minimal player, device closed between notes" + under, series(cold)))
     rows.append(("  the first note after start (20 s idle)", "%+.2f ms" % cold[0] if cold else "none"))
-    rows.append(("click to sound beyond the minimal player, device kept open (notes 0.5 s apart)", series(warm)))
+    rows.append(("  where the host's time goes, device closed", cold_stages))
+    rows.append(("click to sound beyond the minimal player, device kept open (notes 0.5 s apart)" + under,
+                 series(warm)))
+    rows.append(("  where the host's time goes, device kept open", warm_stages))
     rows.append(("tones with a gap inside (dropouts), closed / kept open",
                  "%d of %d / %d of %d" % (cold_drops, len(cold), warm_drops, len(warm))))
-    rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
-    rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))
-    rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (bare_peak / 1024)))
-    rows.append(("peak memory (VmHWM): Wheezle as an icon", "%.1f MB" % (peak_icon / 1024)))
-    rows.append(("peak memory (VmHWM): Wheezle after the keyboard and %d notes" % (len(cold) + len(warm)),
-                 "%.1f MB" % (peak_app / 1024)))
-    rows.append(("CPU while idle 10 s as an icon", "%d ticks (of %d per s)" % (idle_icon, os.sysconf("SC_CLK_TCK"))))
-    rows.append(("CPU while idle 10 s with the keyboard open", "%d ticks" % idle_keyboard))
+    if not options["latency_only"]:
+        rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
+        rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))
+        rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (bare_peak / 1024)))
+        rows.append(("peak memory (VmHWM): Wheezle as an icon", "%.1f MB" % (peak_icon / 1024)))
+        rows.append(("peak memory (VmHWM): Wheezle after the keyboard and %d notes" % (len(cold) + len(warm)),
+                     "%.1f MB" % (peak_app / 1024)))
+        rows.extend(memory)
+        rows.append(("CPU while idle 10 s as an icon", "%d ticks (of %d per s)" % (idle_icon, os.sysconf("SC_CLK_TCK"))))
+        rows.append(("CPU while idle 10 s with the keyboard open", "%d ticks" % idle_keyboard))
     rows.append(("host", info.replace("\n", " ")))
+
+    if options["peers"]:
+        peers.compare(bench, marker, figures, trials, rows)
+    bench.end(marker)
 
 
 if __name__ == "__main__":

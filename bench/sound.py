@@ -54,6 +54,33 @@ def split(samples):
     return marks, loud
 
 
+def bursts(marks):
+    """Where each reference burst starts: a run of marks 5 ms long (240
+    samples; a little less where its edges are masked).  A stray mark is
+    no burst."""
+    return [first for first, last in runs(marks, 8) if 200 <= last - first + 1 <= 280]
+
+
+def onsets(loud, gap_ms=20):
+    """Where each tone starts: the first loud sample after gap_ms of quiet."""
+    return [first for first, _ in runs(loud, int(RATE * gap_ms / 1000))]
+
+
+def pair(burst_starts, tone_starts, window):
+    """Each tone's onset beyond the burst just before it (or up to 10 ms
+    after it), in samples; window bounds how far after its burst a tone may
+    start.  Each burst and each tone is used once, so that a burst left
+    over from before a trial cannot claim the trial's tone."""
+    result = []
+    used = set()
+    for tone in tone_starts:
+        candidates = [b for b in burst_starts if b <= tone + RATE // 100 and tone - b < window and b not in used]
+        if candidates:
+            used.add(candidates[-1])
+            result.append(tone - candidates[-1])
+    return result
+
+
 def runs(indices, gap):
     """(first, last) of each run of indices whose steps stay within gap."""
     if len(indices) == 0:

@@ -3,27 +3,36 @@
 // fontconfig picks the face: MS Sans Serif (or Microsoft Sans Serif) when
 // it is installed, else a face metric-compatible with Arial (Liberation
 // Sans, Arimo), which keeps dialog texts the width their templates were
-// laid out for, and only then the default sans.  SDL2_ttf renders it at
+// laid out for, and only then the default sans; a user's own fontconfig
+// rules apply to every one of these questions.  FreeType renders it at
 // the platform's size for 8 pt: round(8 * 96 * scale / 72) pixels to the
-// em, 11 at scale 1.  The metrics are those Win32 reports for a dialog
-// font: height = ascent + descent, average width = the width of "A".."Z"
-// "a".."z" divided by 26, plus one, halved.
+// em, 11 at scale 1, hinted and anti-aliased.  The metrics are those Win32
+// reports for a dialog font: height = ascent + descent (the face's design
+// ascender and descender at that size, rounded up), average width = the
+// width of "A".."Z" "a".."z" divided by 26, plus one, halved.
 //
-// Finding the face (fontconfig reading its configuration, some
+// Finding the face (fontconfig reading its configuration and caches, some
 // milliseconds) is apart from opening it, so that it can run while SDL
-// connects to the display.
+// connects to the display; fontconfig is shut down once it has answered,
+// which gives back its configuration and caches.
 //
-// Texts arrive as the program's 8-bit strings (Windows-1252) and are
-// rendered as they are: no kerning, as GetTextExtentPoint measures.
+// Texts arrive as the program's 8-bit strings (Windows-1252) and are laid
+// out glyph by glyph: no shaping and no kerning, as GetTextExtentPoint
+// measures.  The dialogs use a few dozen characters; each is rendered once,
+// when first needed, and kept, and so is each text drawn (a frame draws
+// the same few again and again).
 
 #include "host/sdl/font.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <strings.h>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -124,34 +133,59 @@ std::vector<FontFace> dialogFontFaces() {
     // The size matters only to faces drawn as bitmaps; any scale will do.
     for (const Choice &choice : kChoices)
         if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) faces.push_back(*face);
+    FcFini();
     return faces;
 }
 
 std::unique_ptr<DialogFont> DialogFont::open(const std::vector<FontFace> &faces, int scale, std::string &error) {
     const int pixels = pixelSizeFor(scale);
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        error = "cannot start FreeType";
+        return nullptr;
+    }
     for (const FontFace &face : faces) {
-        // SDL2_ttf's point size at its default 72 dpi is the em in pixels.
-        TTF_Font *font = TTF_OpenFont(face.file.c_str(), pixels);
-        if (!font) continue;
+        FT_Face opened = nullptr;
+        if (FT_New_Face(library, face.file.c_str(), 0, &opened) != 0) continue;
+        if (FT_Set_Pixel_Sizes(opened, 0, FT_UInt(pixels)) != 0) {
+            FT_Done_Face(opened);
+            continue;
+        }
         std::string description =
             face.family + " " + face.style + ", " + std::to_string(pixels) + " px (" + face.file + ")";
-        return std::unique_ptr<DialogFont>(new DialogFont(font, std::move(description)));
+        return std::unique_ptr<DialogFont>(new DialogFont(library, opened, std::move(description)));
     }
+    FT_Done_FreeType(library);
     error = "no font for \"MS Sans Serif\" or any sans-serif face is installed";
     return nullptr;
 }
 
-DialogFont::DialogFont(TTF_Font *font, std::string description) : font_(font), description_(std::move(description)) {
-    TTF_SetFontKerning(font_, 0);
-    metrics_.ascent = TTF_FontAscent(font_);
-    metrics_.height = metrics_.ascent - TTF_FontDescent(font_);
+namespace {
+
+// 26.6 fixed point to whole pixels, rounding down and up.
+int floor26(long v) { return int((v & -64) / 64); }
+int ceil26(long v) { return int(((v + 63) & -64) / 64); }
+
+}  // namespace
+
+DialogFont::DialogFont(FT_Library library, FT_Face face, std::string description)
+    : library_(library), face_(face), description_(std::move(description)) {
+    if (FT_IS_SCALABLE(face_)) {
+        const FT_Fixed scale = face_->size->metrics.y_scale;
+        metrics_.ascent = ceil26(FT_MulFix(face_->ascender, scale));
+        metrics_.height = metrics_.ascent - ceil26(FT_MulFix(face_->descender, scale));
+    } else {
+        metrics_.ascent = ceil26(face_->size->metrics.ascender);
+        metrics_.height = metrics_.ascent - ceil26(face_->size->metrics.descender);
+    }
     const int alphabet = width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     metrics_.averageWidth = (alphabet / 26 + 1) / 2;
 }
 
 DialogFont::~DialogFont() {
     forgetRendered();
-    TTF_CloseFont(font_);
+    FT_Done_Face(face_);
+    FT_Done_FreeType(library_);
 }
 
 void DialogFont::forgetRendered() const {
@@ -159,11 +193,48 @@ void DialogFont::forgetRendered() const {
     rendered_.clear();
 }
 
+const DialogFont::Glyph &DialogFont::glyph(uint8_t byte) const {
+    Glyph &glyph = glyphs_[byte];
+    if (glyph.loaded) return glyph;
+    glyph.loaded = true;
+    uint32_t code = byte;
+    if (byte >= 0x80 && byte < 0xA0) code = kHighControls[byte - 0x80] ? kHighControls[byte - 0x80] : '?';
+    if (FT_Load_Char(face_, code, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return glyph;
+    const FT_GlyphSlot slot = face_->glyph;
+    glyph.advance = slot->advance.x;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = int(slot->bitmap.width);
+    glyph.rows = int(slot->bitmap.rows);
+    glyph.coverage.resize(size_t(glyph.width) * size_t(glyph.rows));
+    for (int y = 0; y < glyph.rows; ++y)
+        std::memcpy(glyph.coverage.data() + size_t(y) * size_t(glyph.width),
+                    slot->bitmap.buffer + long(y) * slot->bitmap.pitch, size_t(glyph.width));
+    return glyph;
+}
+
+DialogFont::Extent DialogFont::extent(std::string_view text) const {
+    // The pen advances by whole hinted pixels; the text spans from the
+    // leftmost ink (or the pen's start) to the rightmost ink (or the pen's
+    // end).
+    long pen = 0;
+    int left = 0, right = 0;
+    for (char c : text) {
+        const Glyph &g = glyph(static_cast<uint8_t>(c));
+        const int x = floor26(pen) + g.left;
+        left = std::min(left, x);
+        right = std::max(right, x + g.width);
+        pen += g.advance;
+    }
+    right = std::max(right, floor26(pen));
+    return Extent{left, right};
+}
+
 int DialogFont::width(std::string_view text) const {
     if (text.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font_, ansiToUtf8(text).c_str(), &w, &h) != 0) return 0;
-    return w;
+    const Extent e = extent(text);
+    return e.right - e.left;
 }
 
 SDL_Surface *DialogFont::render(std::string_view text, Color color) const {
@@ -173,9 +244,32 @@ SDL_Surface *DialogFont::render(std::string_view text, Color color) const {
     key += text;
     if (auto it = rendered_.find(key); it != rendered_.end()) return it->second;
     if (rendered_.size() >= kMostRendered) forgetRendered();
-    const SDL_Color c{color.red, color.green, color.blue, 255};
-    SDL_Surface *surface = TTF_RenderUTF8_Blended(font_, ansiToUtf8(text).c_str(), c);
-    if (surface) rendered_.emplace(std::move(key), surface);
+    const Extent e = extent(text);
+    const int w = std::max(1, e.right - e.left), h = std::max(1, metrics_.height);
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    const uint32_t rgb = uint32_t(color.red) << 16 | uint32_t(color.green) << 8 | color.blue;
+    auto *pixels = static_cast<uint32_t *>(surface->pixels);
+    const int stride = surface->pitch / 4;
+    for (int i = 0; i < stride * h; ++i) pixels[i] = rgb;  // transparent, in the text's colour
+    long pen = 0;
+    for (char c : text) {
+        const Glyph &g = glyph(static_cast<uint8_t>(c));
+        const int x0 = floor26(pen) + g.left - e.left, y0 = metrics_.ascent - g.top;
+        for (int y = 0; y < g.rows; ++y) {
+            if (y0 + y < 0 || y0 + y >= h) continue;
+            for (int x = 0; x < g.width; ++x) {
+                if (x0 + x < 0 || x0 + x >= w) continue;
+                uint32_t &pixel = pixels[(y0 + y) * stride + x0 + x];
+                // Where glyphs overlap the ink adds up, as far as opaque.
+                const uint32_t ink = std::min<uint32_t>(255, (pixel >> 24) + g.coverage[size_t(y * g.width + x)]);
+                pixel = ink << 24 | rgb;
+            }
+        }
+        pen += g.advance;
+    }
+    rendered_.emplace(std::move(key), surface);
     return surface;
 }
 

@@ -1,5 +1,5 @@
 // The dialog font of the SDL host (font.cpp): found through fontconfig,
-// measured and rendered with SDL2_ttf.
+// measured and rendered with FreeType.
 #pragma once
 
 #include "host/host.h"
@@ -11,7 +11,8 @@
 #include <vector>
 
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+typedef struct FT_LibraryRec_ *FT_Library;
+typedef struct FT_FaceRec_ *FT_Face;
 
 namespace host::sdl {
 
@@ -22,14 +23,14 @@ struct FontFace {
 };
 
 // The installed faces fit for the dialog font, best first; empty when
-// fontconfig finds none.  Uses fontconfig only: safe on another thread
-// while nothing else uses it.
+// fontconfig finds none.  Uses fontconfig only (and shuts it down after):
+// safe on another thread while nothing else uses it.
 std::vector<FontFace> dialogFontFaces();
 
 class DialogFont {
 public:
     // The first of the faces that opens at the size for the scale; null,
-    // with the reason in error, when none does.  Needs TTF_Init.
+    // with the reason in error, when none does.
     static std::unique_ptr<DialogFont> open(const std::vector<FontFace> &faces, int scale, std::string &error);
     ~DialogFont();
     DialogFont(const DialogFont &) = delete;
@@ -45,11 +46,25 @@ public:
     const std::string &description() const { return description_; }
 
 private:
-    DialogFont(TTF_Font *font, std::string description);
+    struct Glyph {
+        bool loaded = false;
+        long advance = 0;  // 26.6 pixels
+        int left = 0, top = 0, width = 0, rows = 0;
+        std::vector<uint8_t> coverage;  // width x rows, 0..255
+    };
+    struct Extent {
+        int left, right;  // pixels from the pen's start
+    };
 
+    DialogFont(FT_Library library, FT_Face face, std::string description);
+
+    const Glyph &glyph(uint8_t byte) const;
+    Extent extent(std::string_view text) const;
     void forgetRendered() const;
 
-    TTF_Font *font_;
+    FT_Library library_;
+    FT_Face face_;
+    mutable Glyph glyphs_[256];  // by the code page's byte, rendered when first used
     FontMetrics metrics_;
     std::string description_;
     // Rendered texts by colour and text; dropped whole when it grows past

@@ -13,7 +13,11 @@
 //
 // Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise it is
 // the display's DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font,
-// scale and audio device chosen on stderr.  SDL's own variables apply
+// scale and audio device chosen on stderr, and for every tone where the
+// time went from the input that led to it to its first sample on the way
+// to the sound server: the wake-up and the core's dispatch up to Beep, the
+// repaint Beep asks for (presenting frames), opening the device or stream,
+// and handing over the first samples.  SDL's own variables apply
 // (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...).
 //
 // Sound starts when the program first waits for input, so that connecting
@@ -31,10 +35,10 @@
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <poll.h>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -97,7 +101,6 @@ public:
         surfaces_.clear();
         tones_.reset();
         font_.reset();
-        TTF_Quit();
         SDL_Quit();
     }
 
@@ -176,6 +179,12 @@ public:
     }
 
     void present(SurfaceId id, const DrawList &frame) override {
+        const Clock::time_point began = Clock::now();
+        presentFrame(id, frame);
+        repaintSinceEvent_ += Clock::now() - began;
+    }
+
+    void presentFrame(SurfaceId id, const DrawList &frame) {
         Surface *surface = find(id);
         if (!surface) return;
         SDL_Surface *pixels = SDL_GetWindowSurface(surface->window);
@@ -213,8 +222,10 @@ public:
                 wake = wake ? std::min(*wake, *close) : *close;
             SDL_Event e;
             if (nextEvent(e, wake)) {
-                if (translate(e, event)) return true;
-                continue;
+                if (!translate(e, event)) continue;
+                eventWake_ = queueWake_;
+                repaintSinceEvent_ = {};
+                return true;
             }
             const uint64_t now = nowMs();
             tones_->closeIfIdle(now);
@@ -227,9 +238,41 @@ public:
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
         startAudio();
         tones_->play(frequencyHz, lengthMs);
+        if (info_) traceTone(frequencyHz, lengthMs);
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    static double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+    // One line per tone: the stages between the input and the sound.
+    void traceTone(uint32_t frequencyHz, uint32_t lengthMs) {
+        const ToneTimes &t = tones_->lastTimes();
+        if (t.called == Clock::time_point{}) return;
+        std::string line = "host: tone " + std::to_string(frequencyHz) + " Hz " + std::to_string(lengthMs) + " ms:";
+        char part[64];
+        if (eventWake_ != Clock::time_point{} && eventWake_ <= t.called) {
+            std::snprintf(part, sizeof part, " event to Beep %.3f ms, repaint %.3f ms,",
+                          ms(t.called - eventWake_ - repaintSinceEvent_), ms(repaintSinceEvent_));
+            line += part;
+        }
+        if (t.opened != Clock::time_point{}) {
+            std::snprintf(part, sizeof part, " open %.3f ms,", ms(t.opened - t.called));
+            line += part;
+            if (t.firstHandedOn != Clock::time_point{}) {
+                std::snprintf(part, sizeof part, " first samples %.3f ms", ms(t.firstHandedOn - t.opened));
+                line += part;
+            } else {
+                line += " not played";
+            }
+        } else {
+            line += " no device";
+        }
+        std::fprintf(stderr, "%s (%s)\n", line.c_str(), tones_->driver());
+        eventWake_ = {};
+    }
+
     // Once the program first waits, whatever it showed first is on the
     // screen: the sound server's connection no longer delays it.
     void startAudio() {
@@ -242,11 +285,20 @@ private:
     // The next SDL event, or false once wakeMs has passed.
     bool nextEvent(SDL_Event &e, std::optional<uint64_t> wakeMs) {
         if (xConnection_ < 0) {
-            if (!wakeMs) return SDL_WaitEvent(&e) == 1;
-            const uint64_t now = nowMs();
-            const uint64_t left = *wakeMs > now ? *wakeMs - now : 0;
-            return SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX))) == 1;
+            bool got = false;
+            if (!wakeMs) {
+                got = SDL_WaitEvent(&e) == 1;
+            } else {
+                const uint64_t now = nowMs();
+                const uint64_t left = *wakeMs > now ? *wakeMs - now : 0;
+                got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX))) == 1;
+            }
+            queueWake_ = Clock::now();
+            return got;
         }
+        // Input already waiting arrived before this call; input that wakes
+        // the poll arrives then.
+        queueWake_ = Clock::now();
         for (;;) {
             // Nothing may touch Xlib between the pump and the poll, or
             // events read in between would wait in Xlib's queue unseen.
@@ -260,6 +312,7 @@ private:
             }
             pollfd connection{xConnection_, POLLIN, 0};
             poll(&connection, 1, timeout);
+            queueWake_ = Clock::now();
         }
     }
 
@@ -370,6 +423,11 @@ private:
     SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
     unsigned buttonsHeld_ = 0;
     int xConnection_ = -1;  // on X11, where to sleep between events
+    // For the tones' trace: when the input last delivered arrived, and the
+    // time spent presenting frames since.
+    Clock::time_point queueWake_;
+    Clock::time_point eventWake_;
+    Clock::duration repaintSinceEvent_{};
 };
 
 }  // namespace
@@ -382,7 +440,6 @@ std::unique_ptr<Host> create(std::string &error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Closing is the core's business: the close request is an input event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    ToneOutput::beforeAudioStarts();
 
     // fontconfig reads its configuration while SDL connects to the display.
     std::vector<FontFace> faces;
@@ -401,15 +458,9 @@ std::unique_ptr<Host> create(std::string &error) {
     const int scale = chooseScale();
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(kDoubleClickRadius * scale).c_str());
 
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start SDL2_ttf (") + TTF_GetError() + ")";
-        SDL_Quit();
-        return nullptr;
-    }
     lookup.join();
     std::unique_ptr<DialogFont> font = DialogFont::open(faces, scale, error);
     if (!font) {
-        TTF_Quit();
         SDL_Quit();
         return nullptr;
     }

@@ -1,30 +1,29 @@
-// Beep's output: SDL audio, opened for a tone and closed when idle.
+// Beep's output: each tone to a PulseAudio server directly
+// (pulse_output.cpp), else through SDL audio, opened for a tone and closed
+// when idle.
 //
-// start() brings up SDL's audio subsystem; the host calls it once the
-// first frame is on the screen (the first wait for input), since a sound
-// server takes some milliseconds to connect to, and play() calls it if no
-// one did.  play() opens the default output device if it is not open yet (16-bit,
-// mono, 48 kHz and a 64-frame period, taking the rate and channel count the
-// device prefers), gives the audio callback the tone and returns once the
-// callback has taken the tone's last frame and the device has had the time
-// to sound it: the caller continues when the note has been heard.
+// The route follows SDL_AUDIODRIVER: unset, the server is tried first for
+// every tone and SDL's own drivers (ALSA, ...) when no server takes the
+// connection; "pulseaudio", the server only; anything else, SDL only (the
+// tests' "disk" driver, for one).  start() is called once the first frame
+// is on the screen (the host's first wait): it connects to the server, or
+// brings up SDL's audio subsystem, so that neither holds up the first
+// frame.
 //
-// After a tone the device stays open, playing silence, for kKeepOpenMs, so
-// that a run of notes does not pay for opening each time; closeDeadline()
-// tells the event loop when to call closeIfIdle().  An open SDL2 device
-// wakes every period even when paused, and an idle program must not wake.
+// Through SDL, play() opens the default output device if it is not open
+// yet (16-bit, mono, 48 kHz and a 64-frame period, taking the rate and
+// channel count the device prefers), gives the audio callback the tone and
+// returns once the callback has taken the tone's last frame and the device
+// has had the time to sound it.  The device then stays open, playing
+// silence, for kKeepOpenMs, so that a run of notes does not pay for
+// opening each time; closeDeadline() tells the event loop when to call
+// closeIfIdle().  An open SDL2 device wakes every period even when paused,
+// and an idle program must not wake.
 //
-// On PulseAudio (and PipeWire's server for it) SDL2 asks the server to
-// buffer a single period, and every scheduling hiccup of a millisecond is
-// then a gap in the tone: a click.  Unless the user chose otherwise, the
-// server is asked to keep kServerBufferMs ahead (PULSE_LATENCY_MSEC, read
-// by libpulse for each stream), which costs a few milliseconds on a note
-// that follows another within kKeepOpenMs and nothing on the first: a new
-// stream starts playing as soon as it has been filled, which takes no time.
-//
-// Without audio (no driver, a device that cannot be opened, or one that
-// goes away in the middle of a note) play() waits out the tone's length in
-// silence and returns; the next tone tries the device again.
+// Without audio (no server and no driver, a device that cannot be opened,
+// or one that goes away in the middle of a note) play() waits out the
+// tone's length in silence and returns; the next tone tries again, so
+// sound that comes back, or appears after start, is heard.
 
 #include "host/sdl/tone_output.h"
 
@@ -52,25 +51,60 @@ int toMs(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
-ToneOutput::ToneOutput() : lastFrameTaken_(SDL_CreateSemaphore(0)) {}
-
-void ToneOutput::beforeAudioStarts() { setenv("PULSE_LATENCY_MSEC", kServerBufferMs, 0); }
+ToneOutput::ToneOutput() : lastFrameTaken_(SDL_CreateSemaphore(0)) {
+    const char *driver = std::getenv("SDL_AUDIODRIVER");
+    if (!driver || !*driver)
+        route_ = Route::PulseThenSdl;
+    else if (std::strcmp(driver, "pulseaudio") == 0)
+        route_ = Route::PulseOnly;
+    else
+        route_ = Route::SdlOnly;
+}
 
 ToneOutput::~ToneOutput() {
     close();
+    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (lastFrameTaken_) SDL_DestroySemaphore(lastFrameTaken_);
 }
 
 void ToneOutput::start() {
     if (started_) return;
     started_ = true;
-    // Without audio every tone is a silence of its length.
-    audioAvailable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (route_ != Route::SdlOnly && pulse_.connectEarly()) return;
+    if (route_ == Route::SdlOnly) startSdl();
+}
+
+bool ToneOutput::startSdl() {
+    if (!sdlAudio_) sdlAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return sdlAudio_;
 }
 
 const char *ToneOutput::driver() const {
-    const char *name = audioAvailable_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    if (pulse_.connected()) return "pulseaudio";
+    const char *name = sdlAudio_ ? SDL_GetCurrentAudioDriver() : nullptr;
     return name ? name : "none";
+}
+
+void ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
+    times_ = ToneTimes{};
+    if (lengthMs == 0) return;
+    start();
+    const Clock::time_point toneEnd = Clock::now() + std::chrono::milliseconds(lengthMs);
+    if (route_ != Route::SdlOnly) {
+        const tone::Tone tone = tone::make(frequencyHz, lengthMs, PulseOutput::kRate);
+        if (pulse_.play(tone, toneEnd, times_) != PulseOutput::Outcome::Unreachable) return;
+        if (route_ == Route::PulseOnly) {
+            std::this_thread::sleep_until(toneEnd);
+            return;
+        }
+    }
+    times_.called = Clock::now();
+    if (!open()) {
+        std::this_thread::sleep_until(toneEnd);
+        return;
+    }
+    times_.opened = Clock::now();
+    playThroughSdl(tone::make(frequencyHz, lengthMs, uint32_t(have_.freq)), toneEnd);
 }
 
 void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
@@ -81,6 +115,7 @@ void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
     }
     const int channels = self->have_.channels;
     const auto frames = uint32_t(bytes / (2 * channels));
+    if (self->nextFrame_ == 0) self->firstFrameAt_ = Clock::now();
     tone::fill(self->tone_, self->nextFrame_, reinterpret_cast<int16_t *>(stream), frames, channels);
     self->nextFrame_ += frames;
     if (self->nextFrame_ >= self->tone_.frames) {
@@ -94,8 +129,7 @@ void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
 bool ToneOutput::open() {
     if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) close();  // it went away while idle
     if (device_) return true;
-    start();
-    if (!audioAvailable_ || !lastFrameTaken_) return false;
+    if (!startSdl() || !lastFrameTaken_) return false;
     SDL_AudioSpec want{};
     want.freq = kRequestedRate;
     want.format = AUDIO_S16SYS;
@@ -126,16 +160,10 @@ bool ToneOutput::waitForLastFrame(Clock::time_point toneEnd) {
     }
 }
 
-void ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
-    if (lengthMs == 0) return;
-    const Clock::time_point toneEnd = Clock::now() + std::chrono::milliseconds(lengthMs);
-    if (!open()) {
-        std::this_thread::sleep_until(toneEnd);
-        return;
-    }
+void ToneOutput::playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd) {
     while (SDL_SemTryWait(lastFrameTaken_) == 0) {}
     SDL_LockAudioDevice(device_);
-    tone_ = tone::make(frequencyHz, lengthMs, uint32_t(have_.freq));
+    tone_ = tone;
     nextFrame_ = 0;
     const bool started = tone_.frames > 0;
     playing_ = started;
@@ -147,6 +175,7 @@ void ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
         std::this_thread::sleep_until(toneEnd);
         return;
     }
+    times_.firstHandedOn = firstFrameAt_;
     // The period that carried the last frame is heard after the one the
     // device already holds, and the last frame at its own place in it.
     const double heardAfter = double(framesUpToLast_ + have_.samples) / double(have_.freq);
@@ -156,11 +185,16 @@ void ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
 }
 
 std::optional<uint64_t> ToneOutput::closeDeadline() const {
-    if (!device_) return std::nullopt;
-    return idleSinceMs_ + kKeepOpenMs;
+    std::optional<uint64_t> deadline = pulse_.closeDeadline();
+    if (device_) {
+        const uint64_t sdl = idleSinceMs_ + kKeepOpenMs;
+        deadline = deadline ? std::min(*deadline, sdl) : sdl;
+    }
+    return deadline;
 }
 
 void ToneOutput::closeIfIdle(uint64_t nowMs) {
+    pulse_.closeIfIdle(nowMs);
     if (device_ && nowMs >= idleSinceMs_ + kKeepOpenMs) close();
 }
 

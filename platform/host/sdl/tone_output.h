@@ -1,6 +1,8 @@
-// Beep's output on SDL audio (tone_output.cpp).
+// Beep's output (tone_output.cpp): a PulseAudio server spoken to directly,
+// else SDL audio.
 #pragma once
 
+#include "host/sdl/pulse_output.h"
 #include "host/tone/tone.h"
 
 #include <SDL_audio.h>
@@ -17,11 +19,6 @@ public:
     static constexpr uint32_t kKeepOpenMs = 500;
     static constexpr int kRequestedRate = 48000;
     static constexpr int kRequestedPeriod = 64;
-    static constexpr const char *kServerBufferMs = "5";
-
-    // Settles the audio environment; called before SDL's audio subsystem
-    // starts, while the process has no other threads.
-    static void beforeAudioStarts();
 
     ToneOutput();
     ~ToneOutput();
@@ -29,10 +26,12 @@ public:
     ToneOutput &operator=(const ToneOutput &) = delete;
 
     void start();
-    // The audio driver in use, or "none"; after start().
+    // The way tones go, or "none"; after start().
     const char *driver() const;
 
     void play(uint32_t frequencyHz, uint32_t lengthMs);
+    // Where the last tone's time went on its way out.
+    const ToneTimes &lastTimes() const { return times_; }
 
     // When an idle open device should be closed, in SDL ticks (ms).
     std::optional<uint64_t> closeDeadline() const;
@@ -40,25 +39,36 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    enum class Route {
+        PulseThenSdl,  // no driver chosen: the server, else what SDL finds
+        PulseOnly,     // SDL_AUDIODRIVER=pulseaudio
+        SdlOnly,       // any other SDL_AUDIODRIVER
+    };
 
     static void SDLCALL feed(void *self, Uint8 *stream, int bytes);
+    bool startSdl();
     bool open();
     void close();
     bool waitForLastFrame(Clock::time_point toneEnd);
+    void playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd);
 
+    Route route_;
     bool started_ = false;
-    bool audioAvailable_ = false;
+    PulseOutput pulse_;
+    bool sdlAudio_ = false;  // SDL's audio subsystem is up
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec have_{};
     SDL_sem *lastFrameTaken_ = nullptr;
     uint64_t idleSinceMs_ = 0;
+    ToneTimes times_;
 
     // Shared with the callback; changed only under SDL_LockAudioDevice.
     tone::Tone tone_;
     uint64_t nextFrame_ = 0;
     bool playing_ = false;
-    uint32_t framesUpToLast_ = 0;    // of the period that ended the tone
-    Clock::time_point lastFrameAt_;  // when the callback wrote that period
+    uint32_t framesUpToLast_ = 0;     // of the period that ended the tone
+    Clock::time_point lastFrameAt_;   // when the callback wrote that period
+    Clock::time_point firstFrameAt_;  // when it wrote the tone's first
 };
 
 }  // namespace host::sdl
