@@ -50,7 +50,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <thread>
 
 namespace host::sdl {
@@ -103,9 +102,14 @@ PulseOutput::~PulseOutput() { disconnect(); }
 std::vector<std::string> PulseOutput::socketPaths() {
     std::vector<std::string> paths;
     if (const char *server = std::getenv("PULSE_SERVER")) {
-        std::istringstream entries(server);
-        std::string entry;
-        while (entries >> entry) {
+        // Entries are separated by blanks (no stream here: the C++ streams
+        // would bring their locale machinery into the process for this).
+        const std::string list = server;
+        for (size_t at = list.find_first_not_of(" \t"); at != std::string::npos;
+             at = list.find_first_not_of(" \t", at)) {
+            const size_t end = std::min(list.find_first_of(" \t", at), list.size());
+            std::string entry = list.substr(at, end - at);
+            at = end;
             if (entry.front() == '{') {  // "{machine id}address": any machine will do
                 const size_t close = entry.find('}');
                 entry = close == std::string::npos ? "" : entry.substr(close + 1);
@@ -193,9 +197,13 @@ void PulseOutput::disconnect() {
 }
 
 bool PulseOutput::send(const std::vector<uint8_t> &bytes, Clock::time_point deadline) {
+    return send(bytes.data(), bytes.size(), deadline);
+}
+
+bool PulseOutput::send(const uint8_t *bytes, size_t length, Clock::time_point deadline) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t sent = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    while (done < length) {
+        const ssize_t sent = ::send(fd_, bytes + done, length - done, MSG_NOSIGNAL);
         if (sent > 0) {
             done += size_t(sent);
             continue;
@@ -212,9 +220,7 @@ bool PulseOutput::sendSamples(const int16_t *samples, uint32_t count, Clock::tim
     size_t left = size_t(count) * 2;
     while (left > 0) {
         const auto piece = uint32_t(std::min<size_t>(left, kMostPerFrame));
-        std::vector<uint8_t> frame = pulse::dataHeader(*stream_, piece);
-        frame.insert(frame.end(), bytes, bytes + piece);
-        if (!send(frame, deadline)) return false;
+        if (!send(pulse::dataHeader(*stream_, piece), deadline) || !send(bytes, piece, deadline)) return false;
         bytes += piece;
         left -= piece;
         mayWrite_ -= piece;
@@ -413,11 +419,13 @@ PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point
     uint64_t sent = 0;
     auto sendUpTo = [&](uint64_t frames) {
         frames = std::min<uint64_t>(frames, tone.frames);
-        if (frames <= sent) return true;
-        scratch_.resize(size_t(frames - sent));
-        tone::fill(tone, sent, scratch_.data(), uint32_t(frames - sent), 1);
-        if (!sendSamples(scratch_.data(), uint32_t(frames - sent), giveUp)) return false;
-        sent = frames;
+        while (sent < frames) {
+            const auto piece = uint32_t(std::min<uint64_t>(frames - sent, kMostPerFrame / 2));
+            scratch_.resize(piece);
+            tone::fill(tone, sent, scratch_.data(), piece, 1);
+            if (!sendSamples(scratch_.data(), piece, giveUp)) return false;
+            sent += piece;
+        }
         return true;
     };
     if (!sendUpTo(kFirstPieceFrames)) return silent();

@@ -69,6 +69,7 @@ private:
     bool ensureStream(Clock::time_point deadline);
     void deleteStream();
     bool send(const std::vector<uint8_t> &bytes, Clock::time_point deadline);
+    bool send(const uint8_t *bytes, size_t length, Clock::time_point deadline);
     bool sendSamples(const int16_t *samples, uint32_t count, Clock::time_point deadline);
     // The next frame, or false on a closed connection or the deadline.
     bool receive(Frame &frame, Clock::time_point deadline);

@@ -36,6 +36,7 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
 #include <poll.h>
 #include <algorithm>
 #include <chrono>
@@ -441,6 +442,10 @@ std::unique_ptr<Host> create(std::string &error) {
     // Closing is the core's business: the close request is an input event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
+    // One malloc arena for the process: what fontconfig's lookup thread
+    // allocates and gives back is then reused by the program, instead of
+    // staying resident in an arena of the thread's own.
+    mallopt(M_ARENA_MAX, 1);
     // fontconfig reads its configuration while SDL connects to the display.
     std::vector<FontFace> faces;
     std::jthread lookup([&faces] { faces = dialogFontFaces(); });
