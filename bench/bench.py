@@ -286,7 +286,7 @@ MEMORY_GROUPS = (
     ("font stack", ("libSDL2_ttf", "libfreetype", "libharfbuzz", "libfontconfig", "libexpat", "libglib",
                     "libgraphite2", "libpng", "libbrotli", "libbz2", "libpcre2", "fontconfig", ".ttf", ".otf",
                     ".pfb", "/fonts/")),
-    ("audio client", ("libpulse", "pulseaudio", "libasound", "libdbus", "libsystemd", "libsndfile", "libvorbis",
+    ("audio libraries SDL2 links", ("libpulse", "pulseaudio", "libasound", "libdbus", "libsystemd", "libsndfile", "libvorbis",
                       "libFLAC", "libopus", "libogg", "libmpg123", "libmp3lame", "libgcrypt", "libgpg-error",
                       "liblz4", "libzstd", "liblzma", "libasyncns", "libcap", "libX11-xcb", "libpipewire",
                       "libspa", "libjack", "libsamplerate", "libdecor", "libmd.", "libbsd")),

@@ -9,7 +9,7 @@ set -euo pipefail
 build_packages=(
     cmake make g++ pkg-config python3
     g++-mingw-w64-i686 binutils-mingw-w64-i686       # the Windows build and windres
-    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev     # the native host
+    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev  # the native host
     fonts-liberation fonts-dejavu-core                # a face close to MS Sans Serif
 )
 test_packages=(
