@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -81,11 +82,16 @@ bool startVideo(std::string &error) {
     return false;
 }
 
-int chooseScale() {
+std::optional<int> forcedScale() {
     if (const char *forced = std::getenv("WHEEZLE_SCALE")) {
         const int scale = std::atoi(forced);
         if (scale >= 1 && scale <= 4) return scale;
     }
+    return std::nullopt;
+}
+
+int chooseScale() {
+    if (const std::optional<int> forced = forcedScale()) return *forced;
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= 48 && dpi <= 480)
         return std::clamp(int(std::lround(dpi / 96.0f)), 1, 4);
@@ -446,9 +452,17 @@ std::unique_ptr<Host> create(std::string &error) {
     // allocates and gives back is then reused by the program, instead of
     // staying resident in an arena of the thread's own.
     mallopt(M_ARENA_MAX, 1);
-    // fontconfig reads its configuration while SDL connects to the display.
+    // fontconfig reads its configuration, and FreeType opens the face at the
+    // likely scale (the forced one, else 1), while SDL connects to the
+    // display.
     std::vector<FontFace> faces;
-    std::jthread lookup([&faces] { faces = dialogFontFaces(); });
+    const int likelyScale = forcedScale().value_or(1);
+    std::unique_ptr<DialogFont> likelyFont;
+    std::string likelyError;
+    std::jthread lookup([&] {
+        faces = dialogFontFaces();
+        likelyFont = DialogFont::open(faces, likelyScale, likelyError);
+    });
 
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
@@ -464,8 +478,10 @@ std::unique_ptr<Host> create(std::string &error) {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(kDoubleClickRadius * scale).c_str());
 
     lookup.join();
-    std::unique_ptr<DialogFont> font = DialogFont::open(faces, scale, error);
+    std::unique_ptr<DialogFont> font =
+        scale == likelyScale ? std::move(likelyFont) : DialogFont::open(faces, scale, likelyError);
     if (!font) {
+        error = likelyError;
         SDL_Quit();
         return nullptr;
     }
