@@ -55,10 +55,16 @@ def split(samples):
 
 
 def bursts(marks):
-    """Where each reference burst starts: a run of marks 5 ms long (240
-    samples; a little less where its edges are masked).  A stray mark is
-    no burst."""
-    return [first for first, last in runs(marks, 8) if 200 <= last - first + 1 <= 280]
+    """Where each reference burst starts: a run of marks holding most of a
+    5 ms burst's 240 samples.  The reference can run dry in the middle of
+    its own burst on a busy machine, so a run may have gaps of up to 2 ms;
+    a stray mark is no burst."""
+    found = []
+    for first, last in runs(marks, 96):
+        count = np.count_nonzero((marks >= first) & (marks <= last))
+        if 180 <= count <= 280:
+            found.append(first)
+    return found
 
 
 def onsets(loud, gap_ms=20):

@@ -324,7 +324,6 @@ bool PulseOutput::ensureReady(Clock::time_point deadline) {
 
 bool PulseOutput::ensureStream(Clock::time_point deadline) {
     if (stream_) return true;
-    static uint32_t syncGroup = 0;
     const uint32_t tag = nextTag_++;
     pulse::Message create(pulse::kCreatePlaybackStream, tag);
     create.sampleSpec(pulse::kSampleS16LE, 1, kRate)
@@ -336,7 +335,7 @@ bool PulseOutput::ensureStream(Clock::time_point deadline) {
         .u32(kTargetLatencyBytes)
         .u32(2)                // start (and restart after running empty) on the first frame
         .u32(pulse::kNoIndex)  // the smallest request: the server's choice
-        .u32(syncGroup++)
+        .u32(syncGroup_++)     // synchronised with no other stream
         .volume(pulse::kVolumeNorm);
     // No remapping or remixing, format, rate, channels or sink fixed by the
     // server, may be moved, fixed rate.
@@ -406,7 +405,9 @@ std::optional<std::chrono::microseconds> PulseOutput::stillToBeHeard(Clock::time
 
 PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point toneEnd, ToneTimes &times) {
     times.called = Clock::now();
-    const Clock::time_point answerBy = times.called + kAnswerWithin;
+    // A server that takes the connection but does not answer costs at most
+    // the note, and a little more.
+    const Clock::time_point answerBy = toneEnd + kGiveUpAfterEnd;
     if (!ensureReady(answerBy)) return Outcome::Unreachable;
     auto silent = [&] {
         std::this_thread::sleep_until(toneEnd);

@@ -83,6 +83,7 @@ private:
 
     int fd_ = -1;
     uint32_t nextTag_ = 1;
+    uint32_t syncGroup_ = 0;
     std::vector<uint32_t> introduction_;  // tags of the unanswered hello
     std::vector<uint8_t> incoming_;
     std::optional<uint32_t> stream_;
