@@ -4,6 +4,7 @@
 # place it only checks.
 #   scripts/setup.sh run    what building and running the program needs
 #   scripts/setup.sh test   that, plus everything the tests use
+#   scripts/setup.sh web    what building the web page needs
 set -euo pipefail
 
 build_packages=(
@@ -20,10 +21,17 @@ test_packages=(
     pulseaudio pulseaudio-utils                       # the benchmarks' sound server
 )
 
+web_packages=(
+    emscripten node-acorn                             # the web build: Debian's toolchain, acorn for its JS tools
+    python3-fonttools python3-freetype fonts-liberation   # the page's font, cut and measured
+)
+web_test_packages=(chromium python3-websocket)        # the page in a real browser, driven over DevTools
+
 wanted=("${build_packages[@]}")
-if [ "${1:-run}" = test ]; then
-    wanted+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+test) wanted+=("${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+web) wanted+=("${web_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
