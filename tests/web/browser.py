@@ -33,6 +33,10 @@ from desktop import Failure, check, wait_for  # noqa: E402,F401
 RATE = desktop.RATE
 QUANTUM_MS = 128 * 1000.0 / RATE  # one Web Audio render quantum
 
+# The platform's dialog base units for MS Sans Serif 8 pt at 96 dpi, which
+# the native host has too with Liberation Sans: the page must match them.
+BASE_UNITS = (6, 12)
+
 # The windows by their titles.
 TITLES = {"icon": "Wheezle", "keyboard": "Zib Button Accordion", "help": "Zib Button Accordion Help",
           "about": "About Wheezle"}
@@ -152,8 +156,9 @@ class Page(desktop.Desktop):
                 return False
         wait_for(up, "the page's server")
 
-    def start(self, sound=True, scale=1):
-        """Serves the page, opens it in Chromium and waits for the icon."""
+    def start(self, sound=True, scale=1, wait=True):
+        """Serves the page, opens it in Chromium and waits for the icon
+        (unless told not to)."""
         self.serve()
         env = dict(self.env)
         if sound:
@@ -171,7 +176,8 @@ class Page(desktop.Desktop):
              "--window-position=0,0", "--window-size=%d,%d" % (1024, 768), "--app=" + self.url],
             env=env, stdout=subprocess.DEVNULL, stderr=open(self.stderr_path, "wb"))
         self.devtools = DevTools(debug_port)
-        self.wait_window("icon")
+        if wait:
+            self.wait_window("icon")
         self.ratio = self.devtools.evaluate("window.devicePixelRatio")
         self._find_canvas()
 
@@ -243,9 +249,11 @@ class Page(desktop.Desktop):
 
     # ---- the end ----
 
-    def close(self):
+    def stop_browser(self):
+        """Ends the browser and the page's server, for another start."""
         if self.devtools:
             self.devtools.close()
+            self.devtools = None
         for proc in (self.browser, self.server):
             if proc and proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
@@ -254,6 +262,11 @@ class Page(desktop.Desktop):
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()
+        self.browser = self.server = None
+        shutil.rmtree(os.path.join(self.tmp, "profile"), ignore_errors=True)
+
+    def close(self):
+        self.stop_browser()
         if self.recorder:
             self.recorder.close()
         super().close()

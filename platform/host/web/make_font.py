@@ -32,6 +32,8 @@ def character(byte):
     host converts it."""
     if byte in UNDEFINED:
         return "?"
+    if byte < 0x20:
+        return chr(byte)
     return bytes([byte]).decode("cp1252")
 
 
@@ -143,7 +145,7 @@ def table_for(path, scale, hb):
     face = Face(path, pixel_size(scale), hb)
     glyphs = []
     for byte in range(256):
-        if byte < 0x20:
+        if byte == 0:  # ends a C string: never measured
             glyphs.append((0, 0, 0, 0, 0))
             continue
         shaped = face.shape(character(byte))

@@ -1,0 +1,10 @@
+# The web page in Debian's Chromium, in an Xvfb and with a sound server of
+# each test's own (browser.py), driven as a person would.  Label "web";
+# screenshots are kept in the build tree, to be looked at.
+set(WHEEZLE_WEB_SCREENSHOTS ${CMAKE_BINARY_DIR}/tests/web/screenshots)
+foreach(journey web_keyboard_journey web_menus_journey load_failure)
+    add_test(NAME ${journey}
+             COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/${journey}.py
+                     ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
+    set_tests_properties(${journey} PROPERTIES LABELS web TIMEOUT 300)
+endforeach()
