@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package (dpkg-buildpackage -us -uc -b) from a copy of
 # the source tree, so that the build's leftovers and the files it writes
-# beside the tree stay out of the checkout, and puts the .deb in OUTDIR (its path on stdout; the debug-symbol
-# package stays behind).
+# beside the tree stay out of the checkout, and puts the .deb in OUTDIR.
+# Prints its path; the debug-symbol package is left out.
 #   scripts/build-deb.sh OUTDIR
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
