@@ -51,4 +51,5 @@ option(WHEEZLE_TESTS "Build the tests (needs GoogleTest)" ${WHEEZLE_TESTS_DEFAUL
 if(WHEEZLE_TESTS)
     enable_testing()
     add_subdirectory(tests)
+    add_subdirectory(tests/package)
 endif()
