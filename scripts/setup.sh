@@ -43,8 +43,11 @@ esac
 
 missing=()
 for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$package")
+    # A package whose triggers wait for another install's end is in place.
+    case $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true) in
+    "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited") ;;
+    *) missing+=("$package") ;;
+    esac
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -57,5 +60,7 @@ for package in "${missing[@]}"; do
     fi
 done
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q "${missing[@]}"
+# Another install on this machine holds dpkg's lock for a while: wait.
+lock_wait=(-o DPkg::Lock::Timeout=900)
+$sudo apt-get "${lock_wait[@]}" update -q
+$sudo apt-get "${lock_wait[@]}" install -y -q "${missing[@]}"
