@@ -1,6 +1,6 @@
 # What `cmake --install` lays out for the native program, under any prefix,
-# as the Filesystem Hierarchy Standard and the freedesktop.org
-# specifications place it:
+# where the Filesystem Hierarchy Standard and freedesktop.org's menu,
+# icon-theme and AppStream conventions look for it:
 #
 #   bin/wheezle
 #   share/applications/org.example.Wheezle.desktop     the menu entry
