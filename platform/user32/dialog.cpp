@@ -22,11 +22,11 @@
 // FALSE for gets the default handling, where WM_CLOSE becomes WM_COMMAND
 // IDCANCEL and the rest goes to DefWindowProcA (SC_CLOSE turns into
 // WM_CLOSE there).
+#include "user32/dialog.h"
 #include "kernel32/module.h"
-#include "user32/compositor.h"
-#include "user32/controls.h"
 #include "user32/focus.h"
 #include "user32/frame.h"
+#include "user32/paint.h"
 #include "user32/placement.h"
 #include "user32/window.h"
 
@@ -123,8 +123,6 @@ HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND o
     return dialog;
 }
 
-}  // namespace
-
 LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
     if (!w || !w->dialog) return DefWindowProcA(h, message, wParam, lParam);
@@ -148,6 +146,14 @@ LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     default:
         return DefWindowProcA(h, message, wParam, lParam);
     }
+}
+
+void paintDialog(const Window &, Painter &p) { p.fill(p.bounds(), colors::face); }
+
+}  // namespace
+
+WindowClass dialogClass() {
+    return WindowClass{.name = "#32770", .kind = ClassKind::Dialog, .proc = dialogProc, .paint = paintDialog};
 }
 
 }  // namespace winapi

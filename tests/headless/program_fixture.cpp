@@ -1,6 +1,8 @@
 #include "program_fixture.h"
 
 #include "kernel32/module.h"
+#include "kernel32/program_module.h"
+#include "user32/compositor.h"
 #include "user32/window.h"
 
 ProgramTest::ProgramTest() { host::install(&host_); }
@@ -45,8 +47,8 @@ std::vector<HWND> ProgramTest::topLevels() {
 }
 
 const headless::SurfaceRecord *ProgramTest::surfaceOf(HWND top) {
-    winapi::Window *w = winapi::findWindow(top);
-    return w && w->surface ? host_.surface(w->surface) : nullptr;
+    host::SurfaceId surface = winapi::surfaceOfWindow(top);
+    return surface ? host_.surface(surface) : nullptr;
 }
 
 void ProgramTest::click(host::Point screen) {
