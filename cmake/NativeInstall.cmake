@@ -7,7 +7,9 @@
 #   share/icons/hicolor/NxN/apps/org.example.Wheezle.png
 #   share/metainfo/org.example.Wheezle.metainfo.xml    for software centres
 #   share/man/man6/wheezle.6
-#   share/doc/wheezle/README.md, LICENSE
+#   share/doc/wheezle/README.md, LICENSE, docs/keyboard-help.png
+#       (the README's screenshot beside it; the Debian package compresses
+#       the README, as it does every document over 4 kB)
 #
 # The sources are in packaging/linux/; the metainfo and the manual page
 # name PROJECT_VERSION and are configured here.  The icons are drawn from
@@ -32,6 +34,7 @@ install(FILES ${WHEEZLE_PACKAGING_OUT}/wheezle.6 DESTINATION ${CMAKE_INSTALL_MAN
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/keyboard-help.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(WHEEZLE_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(WHEEZLE_PNG_ICONS)

@@ -31,6 +31,7 @@ EXPECTED_FILES = {
     "usr/share/man/man6/wheezle.6.gz",
     "usr/share/doc/wheezle/README.md",
     "usr/share/doc/wheezle/LICENSE",
+    "usr/share/doc/wheezle/docs/keyboard-help.png",
     "usr/share/doc/wheezle/copyright",
     "usr/share/doc/wheezle/changelog.gz",
     "usr/share/lintian/overrides/wheezle",
@@ -126,6 +127,10 @@ class Tree(unittest.TestCase):
         for directory, _, files in os.walk(root):
             for name in files:
                 found.add(os.path.relpath(os.path.join(directory, name), root))
+        # Debian compresses a document once it is over 4 kB (dh_compress).
+        readme = "usr/share/doc/wheezle/README.md"
+        if readme + ".gz" in found and readme not in found:
+            found = found - {readme + ".gz"} | {readme}
         self.assertEqual(found, EXPECTED_FILES)
         self.assertTrue(os.access(in_root("usr/bin/wheezle"), os.X_OK))
 
