@@ -2,7 +2,7 @@
 # each test's own (browser.py), driven as a person would.  Label "web";
 # screenshots are kept in the build tree, to be looked at.
 set(WHEEZLE_WEB_SCREENSHOTS ${CMAKE_BINARY_DIR}/tests/web/screenshots)
-foreach(journey web_keyboard_journey web_menus_journey load_failure)
+foreach(journey web_keyboard_journey web_menus_journey web_scale_journey load_failure)
     add_test(NAME ${journey}
              COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/${journey}.py
                      ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})

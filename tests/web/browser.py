@@ -173,7 +173,8 @@ class Page(desktop.Desktop):
              "--disable-features=Translate,MediaRouter", "--disable-background-networking",
              "--user-data-dir=" + profile, "--remote-debugging-port=%d" % debug_port,
              "--remote-allow-origins=*", "--force-device-scale-factor=%d" % scale,
-             "--window-position=0,0", "--window-size=%d,%d" % (1024, 768), "--app=" + self.url],
+             "--window-position=0,0", "--window-size=%d,%d" % (1024 // scale, 768 // scale),
+             "--app=" + self.url],
             env=env, stdout=subprocess.DEVNULL, stderr=open(self.stderr_path, "wb"))
         self.devtools = DevTools(debug_port)
         if wait:
@@ -186,11 +187,12 @@ class Page(desktop.Desktop):
         put somewhere and the page says where it felt it."""
         self.devtools.evaluate(
             "window.addEventListener('pointermove', e => { window.probe = [e.clientX, e.clientY]; }), 0")
-        for x, y in ((400, 300), (401, 301)):
+        for x, y in ((10, 10), (401, 301)):
             self.xdotool("mousemove", x, y)
             time.sleep(0.2)
         felt = wait_for(lambda: self.devtools.evaluate("window.probe || null"), "the pointer in the page")
-        self.origin = (401 - round(felt[0]), 301 - round(felt[1]))
+        # The page measures in CSS pixels, the X screen in device pixels.
+        self.origin = (401 - round(felt[0] * self.ratio), 301 - round(felt[1] * self.ratio))
 
     # ---- what the window system knows ----
 
@@ -209,10 +211,9 @@ class Page(desktop.Desktop):
         return self.on_screen(w)
 
     def on_screen(self, w):
-        """A canvas rect in X screen pixels (the canvas has one pixel per
-        device pixel)."""
-        return (self.origin[0] + round(w["x"] / self.ratio), self.origin[1] + round(w["y"] / self.ratio),
-                round(w["width"] / self.ratio), round(w["height"] / self.ratio))
+        """A canvas rect in X screen pixels: the canvas has one pixel per
+        device pixel, and so has the X screen."""
+        return (self.origin[0] + w["x"], self.origin[1] + w["y"], w["width"], w["height"])
 
     def gone_window(self, name, timeout=20):
         wait_for(lambda: self.find_window(name) is None, "the window %r to close" % TITLES[name], timeout)

@@ -6,6 +6,7 @@
 #include "host/sdl/font.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,6 +17,9 @@ namespace {
 
 class WebFontTest : public testing::TestWithParam<int> {
 protected:
+    // The SDL host keeps fontconfig for the process's life; a test ends it.
+    static void TearDownTestSuite() { FcFini(); }
+
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0);
         std::vector<host::sdl::FontFace> faces = host::sdl::dialogFontFaces();
