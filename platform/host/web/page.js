@@ -13,6 +13,9 @@
 // from the browser (preventDefault), so TAB, arrows, Space, Return and
 // Escape never move the page's focus or scroll it.  Keys with Ctrl, and F5,
 // F11 and F12 stay the browser's (reload, full screen, developer tools).
+// Some keys never reach a page at all: under a window manager Alt+F4 closes
+// the browser's window, and a desktop may keep Alt+Space for its own window
+// menu; the system-menu box of a caption always works with the mouse.
 //
 // window.wheezleWindows() lists the shown surfaces as a window system
 // would (title, place, size), window.wheezleFirstFrameMs is when the first
