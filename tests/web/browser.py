@@ -177,6 +177,9 @@ class Page(desktop.Desktop):
              "--app=" + self.url],
             env=env, stdout=subprocess.DEVNULL, stderr=open(self.stderr_path, "wb"))
         self.devtools = DevTools(debug_port)
+        # The page's own document, not the blank one before it.
+        wait_for(lambda: self.devtools.evaluate("document.readyState === 'complete' && location.href === %s"
+                                                % json.dumps(self.url)), "the page to load")
         if wait:
             self.wait_window("icon")
         self.ratio = self.devtools.evaluate("window.devicePixelRatio")
@@ -184,15 +187,20 @@ class Page(desktop.Desktop):
 
     def _find_canvas(self):
         """Where the canvas's top-left is on the X screen: the pointer is
-        put somewhere and the page says where it felt it."""
+        put somewhere and the page says where it felt it.  Moves made
+        before the browser's window takes input are lost, so it moves
+        again until the page answers."""
         self.devtools.evaluate(
             "window.addEventListener('pointermove', e => { window.probe = [e.clientX, e.clientY]; }), 0")
-        for x, y in ((10, 10), (401, 301)):
-            self.xdotool("mousemove", x, y)
+
+        def felt():
+            self.xdotool("mousemove", 10, 10)
+            self.xdotool("mousemove", 401, 301)
             time.sleep(0.2)
-        felt = wait_for(lambda: self.devtools.evaluate("window.probe || null"), "the pointer in the page")
+            return self.devtools.evaluate("window.probe || null")
+        where = wait_for(felt, "the pointer in the page", interval=0.3)
         # The page measures in CSS pixels, the X screen in device pixels.
-        self.origin = (401 - round(felt[0] * self.ratio), 301 - round(felt[1] * self.ratio))
+        self.origin = (401 - round(where[0] * self.ratio), 301 - round(where[1] * self.ratio))
 
     # ---- what the window system knows ----
 
