@@ -117,7 +117,7 @@ def differences(builds):
                 lines.append("journey %s: %s passes, unlike %s" % (journey, title(build), base))
             else:
                 lines.append("journey %s: %s differs from %s: it fails at step %d, %s: %s"
-                             % (journey, title(build), base, o.step, o.where, o.message))
+                             % (journey, title(build), base, o.step, o.where, o.message.splitlines()[0]))
     return lines
 
 

@@ -22,6 +22,7 @@ tests/x11/native_journeys.py hold the two desktop builds):
                                  heard; [(frequency, length ms)] so far
     heard()                      the tones heard so far, without waiting
     exit_status()                waits for the program to end
+    failure_details()            (optional) what helps after a failure
 
 Results go, one line a journey, into RESULTS/<build>.txt (see results.py),
 which compare_builds.py reads to say which build differs where.
@@ -155,15 +156,17 @@ def run(build, results_dir, only=None):
     for journey in chosen:
         print("== %s: journey %s (%s)" % (build.name, journey.name, journey.where), flush=True)
         started = time.monotonic()
+        player = None
         try:
             build.start(journey)
-            print("   started in %.1f s" % (time.monotonic() - started), flush=True)
             player = Player(build, journey)
             failed = player.play()
+            if failed and hasattr(build, "failure_details"):
+                print(build.failure_details())
         except Failure as failure:
-            player, failed = None, (0, "the program did not start: %s" % failure)
+            failed = (0, "the program did not start: %s" % failure)
         except Exception:
-            player, failed = None, (0, "the runner broke:\n" + traceback.format_exc())
+            failed = (0, "the runner broke: " + traceback.format_exc())
         finally:
             try:
                 build.stop()
@@ -177,8 +180,13 @@ def run(build, results_dir, only=None):
         if failed:
             number, message = failed
             step = journey.steps[number - 1].describe() if number else "(start)"
-            print("FIDELITY %s: journey %s fails at step %d of %d, %s: %s"
-                  % (build.title, journey.name, number, len(journey.steps), step, message), flush=True)
+            if build.name == results.REFERENCE:
+                print("FAILED on %s, the reference: journey %s fails at step %d of %d, %s: %s\n"
+                      "  (the journey, the test machinery or Wine is not what it was measured to be)"
+                      % (build.title, journey.name, number, len(journey.steps), step, message), flush=True)
+            else:
+                print("FIDELITY: %s differs at journey %s, step %d of %d, %s: %s"
+                      % (build.title, journey.name, number, len(journey.steps), step, message), flush=True)
             outcomes.append(results.Outcome(journey.name, False, number, step, message))
         else:
             print("   passed, %d steps in %.1f s" % (len(journey.steps), seconds), flush=True)
