@@ -161,8 +161,13 @@ def run(build, results_dir, only=None):
             build.start(journey)
             player = Player(build, journey)
             failed = player.play()
-            if failed and hasattr(build, "failure_details"):
-                print(build.failure_details())
+            if failed:
+                try:
+                    build.screenshot("failure")
+                except Exception as error:
+                    print("   (no screenshot at the failure: %s)" % error)
+                if hasattr(build, "failure_details"):
+                    print(build.failure_details())
         except Failure as failure:
             failed = (0, "the program did not start: %s" % failure)
         except Exception:

@@ -34,8 +34,9 @@ class NativeBuild:
     name = "native"
     title = "the native build in Xvfb"
 
-    def __init__(self, program_path, desk, tmp, screenshots):
+    def __init__(self, program_path, desk, tmp, screenshots, extra_env=None):
         self.program_path = program_path
+        self.extra_env = extra_env
         self.desk = desk
         self.tmp = tmp
         self.screenshots = screenshots
@@ -46,7 +47,7 @@ class NativeBuild:
 
     def start(self, journey):
         self.journey = journey
-        self.program = NativeProgram(self.program_path, self.desk, self.tmp)
+        self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.extra_env)
 
     def stop(self):
         if self.program:
