@@ -10,7 +10,7 @@
 
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
-#include "kernel32/module.h"
+#include "kernel32/program_module.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,8 +9,8 @@
 // the default button and a dotted focus rectangle.  Other button styles
 // (check boxes, radio buttons, group boxes) are drawn and act as push
 // buttons.
-#include "user32/compositor.h"
-#include "user32/controls.h"
+#include "user32/button.h"
+#include "user32/paint.h"
 #include "user32/text.h"
 
 namespace winapi {
@@ -31,8 +31,6 @@ void setPushed(Window &w, bool pushed) {
     invalidate(w.handle);
 }
 
-}  // namespace
-
 LRESULT CALLBACK buttonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
     if (!w) return 0;
@@ -41,7 +39,7 @@ LRESULT CALLBACK buttonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CREATE:
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_BUTTON | ((w->style & 0x0F) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON | ((w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -113,7 +111,7 @@ void paintButton(const Window &w, Painter &p) {
     Rect r = p.bounds();
     int s = p.scale();
     bool focused = desktop().focus == w.handle;
-    bool outlined = focused || (w.style & 0x0F) == BS_DEFPUSHBUTTON;
+    bool outlined = focused || (w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     p.fill(r, colors::face);
     if (outlined) {
         p.edge(r, colors::darkShadow, colors::darkShadow);
@@ -135,6 +133,13 @@ void paintButton(const Window &w, Painter &p) {
         drawLabel(p, at, label, colors::shadow);
     }
     if (focused) p.focusRect(inset(p.bounds(), 4 * s));
+}
+
+}  // namespace
+
+WindowClass buttonClass() {
+    return WindowClass{
+        .name = "BUTTON", .kind = ClassKind::Button, .style = CS_DBLCLKS, .proc = buttonProc, .paint = paintButton};
 }
 
 }  // namespace winapi

@@ -4,13 +4,21 @@
 // overlap the later one is seen (the earlier one still gets the mouse, as
 // it is uppermost).  The first frame of a surface is presented before the
 // surface is shown, so nothing unpainted ever appears.
+//
+// It keeps every top-level window's host surface up to date: created when the
+// window is first shown, moved, shown or hidden with it, and given a new
+// draw list when something on it changed, and destroyed once the window
+// is gone.  Nothing is presented twice: a frame equal to the last one is
+// not sent again.  It also tells the host which surface has the keyboard
+// (the active window's).
 #include "user32/compositor.h"
 
-#include "user32/controls.h"
 #include "user32/desktop_icon.h"
 #include "user32/frame.h"
 #include "user32/icons.h"
 #include "user32/window.h"
+
+#include <unordered_map>
 
 namespace winapi {
 
@@ -29,24 +37,7 @@ bool sameFrame(const host::DrawList &a, const host::DrawList &b) {
 }
 
 void paintOwnArea(const Window &w, Painter &p) {
-    switch (w.kind()) {
-    case ClassKind::Application:
-        if (w.windowClass && w.windowClass->background)
-            p.fill(p.bounds(), systemColor(static_cast<int>(w.windowClass->background.value) - 1));
-        break;
-    case ClassKind::Dialog:
-        p.fill(p.bounds(), colors::face);
-        break;
-    case ClassKind::Button:
-        paintButton(w, p);
-        break;
-    case ClassKind::Static:
-        paintStatic(w, p);
-        break;
-    case ClassKind::ScrollBar:
-        paintScrollBar(w, p);
-        break;
-    }
+    if (w.windowClass && w.windowClass->paint) w.windowClass->paint(w, p);
 }
 
 void paintChildren(const Window &w, Painter &p) {
@@ -85,68 +76,120 @@ const host::Image *surfaceIcon(const Window &w) {
     return nullptr;
 }
 
-}  // namespace
+// What the host was last given for one top-level window.
+struct Shown {
+    host::SurfaceId surface = 0;
+    bool visible = false;
+    Rect rect;
+    host::DrawList frame;
+};
 
-void invalidate(HWND h) {
-    if (Window *w = findWindow(rootOf(h))) w->dirty = true;
+struct State {
+    std::unordered_map<uint32_t, Shown> windows;  // by window handle
+    host::SurfaceId keyboard = 0;                 // the surface last given the keyboard
+};
+
+State &state() {
+    static State s;
+    return s;
 }
 
-void flushDisplay() {
-    host::Host &host = host::current();
-    std::vector<HWND> tops = topLevelWindows();
-    for (HWND top : tops) {
-        Window *w = findWindow(top);
-        if (!w) continue;
-        bool wanted = w->visible();
-        if (!w->surface) {
-            if (!wanted) continue;
-            host::SurfaceOptions options;
-            options.rect = w->rect;
-            options.title = w->text;
-            options.icon = surfaceIcon(*w);
-            w->surface = host.createSurface(options);
-            w->surfaceRect = w->rect;
-            w->surfaceShown = false;
-            w->frame.clear();
-            w->dirty = true;
-            if (!w->surface) continue;
+// Surfaces of windows that are gone go with them.
+void dropSurfacesOfGoneWindows(host::Host &host) {
+    State &s = state();
+    for (auto it = s.windows.begin(); it != s.windows.end();) {
+        if (findWindow(HWND(static_cast<LONG>(it->first)))) {
+            ++it;
+            continue;
         }
-        if (!sameRect(w->surfaceRect, w->rect)) {
-            host.moveSurface(w->surface, w->rect);
-            w->surfaceRect = w->rect;
-            w->dirty = true;
-        }
-        if (wanted && w->dirty) {
-            host::DrawList frame = paintTopLevel(*w);
-            if (!w->surfaceShown || !sameFrame(frame, w->frame)) {
-                host.present(w->surface, frame);
-                w->frame = std::move(frame);
-            }
-            w->dirty = false;
-        }
-        if (w->surfaceShown != wanted) {
-            host.showSurface(w->surface, wanted);
-            w->surfaceShown = wanted;
-        }
+        if (it->second.surface == s.keyboard) s.keyboard = 0;
+        host.destroySurface(it->second.surface);
+        it = s.windows.erase(it);
     }
 }
 
+// Creates, moves, paints and shows or hides the window's surface.
+void update(host::Host &host, Window &w) {
+    State &s = state();
+    bool wanted = w.visible();
+    auto found = s.windows.find(w.handle.value);
+    if (found == s.windows.end()) {
+        if (!wanted) return;
+        host::SurfaceOptions options;
+        options.rect = w.rect;
+        options.title = w.text;
+        options.icon = surfaceIcon(w);
+        host::SurfaceId surface = host.createSurface(options);
+        if (!surface) return;
+        found = s.windows.emplace(w.handle.value, Shown{surface, false, w.rect, {}}).first;
+        w.dirty = true;
+    }
+    Shown &shown = found->second;
+    if (!sameRect(shown.rect, w.rect)) {
+        host.moveSurface(shown.surface, w.rect);
+        shown.rect = w.rect;
+        w.dirty = true;
+    }
+    if (wanted && w.dirty) {
+        host::DrawList frame = paintTopLevel(w);
+        if (!shown.visible || !sameFrame(frame, shown.frame)) {
+            host.present(shown.surface, frame);
+            shown.frame = std::move(frame);
+        }
+        w.dirty = false;
+    }
+    if (shown.visible != wanted) {
+        host.showSurface(shown.surface, wanted);
+        shown.visible = wanted;
+        if (!wanted && shown.surface == s.keyboard) s.keyboard = 0;
+    }
+}
+
+// The active window's surface holds the keyboard, once it is on the screen.
+void handOnKeyboard(host::Host &host) {
+    State &s = state();
+    auto found = s.windows.find(desktop().active.value);
+    if (!desktop().active || found == s.windows.end() || !found->second.visible) return;
+    if (found->second.surface == s.keyboard) return;
+    s.keyboard = found->second.surface;
+    host.giveKeyboard(s.keyboard);
+}
+
+}  // namespace
+
+void flushDisplay() {
+    host::Host &host = host::current();
+    dropSurfacesOfGoneWindows(host);
+    std::vector<HWND> tops = topLevelWindows();
+    for (HWND top : tops)
+        if (Window *w = findWindow(top)) update(host, *w);
+    handOnKeyboard(host);
+}
+
 void presentAgain(host::SurfaceId surface) {
-    HWND top = windowOfSurface(surface);
-    if (Window *w = findWindow(top); w && w->surfaceShown) host::current().present(surface, w->frame);
+    for (const auto &[handle, shown] : state().windows)
+        if (shown.surface == surface && shown.visible) host::current().present(surface, shown.frame);
+}
+
+host::SurfaceId surfaceOfWindow(HWND top) {
+    auto found = state().windows.find(top.value);
+    return top && found != state().windows.end() && findWindow(top) ? found->second.surface : 0;
+}
+
+std::optional<host::Rect> placeOfSurface(host::SurfaceId surface) {
+    for (const auto &[handle, shown] : state().windows)
+        if (surface && shown.surface == surface) return shown.rect;
+    return std::nullopt;
 }
 
 HWND windowOfSurface(host::SurfaceId surface) {
     if (!surface) return nullptr;
-    for (HWND top : topLevelWindows())
-        if (Window *w = findWindow(top); w && w->surface == surface) return top;
+    for (const auto &[handle, shown] : state().windows)
+        if (shown.surface == surface) {
+            HWND h(static_cast<LONG>(handle));
+            return findWindow(h) ? h : HWND(nullptr);
+        }
     return nullptr;
-}
-
-void releaseSurface(Window &window) {
-    if (window.surface) host::current().destroySurface(window.surface);
-    window.surface = 0;
-    window.surfaceShown = false;
 }
 
 }  // namespace winapi

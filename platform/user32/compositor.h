@@ -1,19 +1,13 @@
-// Keeps every top-level window's host surface up to date: created when the
-// window is first shown, moved, shown or hidden with it, and given a new
-// draw list when something on it changed.  Nothing is presented twice: a
-// frame equal to the last one is not sent again.
+// The compositor (compositor.cpp): the host's surfaces kept up to date.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
+
 #include "host/host.h"
 
 namespace winapi {
-
-struct Window;
-
-// Something on h changed: its top-level window must be painted again.
-void invalidate(HWND h);
 
 // Brings the host up to date.  Called before the core waits for input and
 // before a tone blocks the thread, so the user sees what happened first.
@@ -22,10 +16,12 @@ void flushDisplay();
 // The host asked for a surface to be shown again (it was exposed).
 void presentAgain(host::SurfaceId surface);
 
+// The surface showing a top-level window, 0 for none.
+host::SurfaceId surfaceOfWindow(HWND top);
 // The top-level window a surface shows, null for none (popup menus).
 HWND windowOfSurface(host::SurfaceId surface);
-
-// A top-level window goes away: its surface with it.
-void releaseSurface(Window &window);
+// Where the host has a window's surface (screen pixels), for events
+// reported in its pixels; nothing for a surface of no window.
+std::optional<host::Rect> placeOfSurface(host::SurfaceId surface);
 
 }  // namespace winapi

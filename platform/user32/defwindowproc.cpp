@@ -29,9 +29,10 @@
 //   SC_KEYMENU, SC_MOUSEMENU   open the system menu
 //   SC_SIZE and anything else  do nothing (no window here is sized by
 //                 the user)
-#include "user32/compositor.h"
+#include "user32/defwindowproc.h"
 #include "user32/frame.h"
-#include "user32/menu.h"
+#include "user32/menu_popup.h"
+#include "user32/move_loop.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -94,6 +95,11 @@ void contextMenu(HWND h, LPARAM lParam) {
 bool altHeld(LPARAM lParam) { return (static_cast<DWORD>(lParam) & (1u << 29)) != 0; }
 
 }  // namespace
+
+void paintClassBackground(const Window &w, Painter &p) {
+    if (w.windowClass && w.windowClass->background)
+        p.fill(p.bounds(), systemColor(static_cast<int>(w.windowClass->background.value) - 1));
+}
 
 }  // namespace winapi
 

@@ -15,23 +15,19 @@
 // character width (x) and the font height (y) that the host reports:
 // pixels = units * base / 4 across and / 8 down, rounded.  The template's
 // face and point size are not looked at: the host has one dialog font.
-// The position places the client area, counted from the owner's client
-// area (from the screen's corner when the owner is an icon or absent),
-// and the dialog is then moved to lie on the screen.
-//
-// Focus: when WM_INITDIALOG returns FALSE no control gets the focus; the
-// dialog window itself holds it, so Return means IDOK, and the first TAB
-// goes to the first tab stop.  When it returns TRUE the control in wParam
-// (the first tab stop) gets it.
+// Where the dialog goes is placement.h's business, and which control gets
+// the focus when it opens is focus.h's.
 //
 // The dialog procedure sees every message after creation; what it returns
 // FALSE for gets the default handling, where WM_CLOSE becomes WM_COMMAND
 // IDCANCEL and the rest goes to DefWindowProcA (SC_CLOSE turns into
 // WM_CLOSE there).
+#include "user32/dialog.h"
 #include "kernel32/module.h"
-#include "user32/compositor.h"
-#include "user32/controls.h"
+#include "user32/focus.h"
 #include "user32/frame.h"
+#include "user32/paint.h"
+#include "user32/placement.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -77,48 +73,30 @@ std::string itemText(const resource::Name &text) {
     return text.text;
 }
 
-Rect placeOnScreen(Rect r) {
-    host::Rect screen = host::current().screen();
-    if (right(r) > right(screen)) r.x = right(screen) - r.width;
-    if (bottom(r) > bottom(screen)) r.y = bottom(screen) - r.height;
-    r.x = std::max(r.x, screen.x);
-    r.y = std::max(r.y, screen.y);
-    return r;
+const WindowClass *dialogClassOf(const resource::DialogTemplate &tpl) {
+    if (!tpl.windowClass.isNumber) return findClass(tpl.windowClass.text);
+    return tpl.windowClass.number == 0 ? findClass("#32770") : nullptr;
 }
 
-// Builds the dialog window and its controls, hidden; null on failure.
-HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND owner) {
-    const WindowClass *dialogClass = tpl.windowClass.isNumber && tpl.windowClass.number == 0
-                                         ? findClass("#32770")
-                                         : (tpl.windowClass.isNumber ? nullptr : findClass(tpl.windowClass.text));
+// The dialog window alone, hidden and placed; null on failure.
+HWND createDialogWindow(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND owner, BaseUnits base) {
+    const WindowClass *dialogClass = dialogClassOf(tpl);
     if (!dialogClass) return nullptr;
     if (!tpl.menu.isNumber || tpl.menu.number != 0) return nullptr;  // dialogs with menus: not here
-
-    BaseUnits base = baseUnits();
-    Rect client = toPixels(tpl.x, tpl.y, tpl.cx, tpl.cy, base);
-    FrameInsets in = frameInsets(tpl.style, tpl.exStyle);
-    Point origin{client.x, client.y};
-    Window *o = findWindow(owner);
-    if (o && o->visible() && !o->iconic) {
-        Point up = clientOrigin(*o);
-        origin = Point{origin.x + up.x, origin.y + up.y};
-    } else {
-        host::Rect screen = host::current().screen();
-        origin = Point{origin.x + screen.x, origin.y + screen.y};
-    }
 
     CreateParams p;
     p.exStyle = tpl.exStyle;
     p.windowClass = dialogClass;
     p.text = tpl.caption;
     p.style = tpl.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
-    p.rect = placeOnScreen(Rect{origin.x - in.left, origin.y - in.top, client.width + in.left + in.right,
-                                client.height + in.top + in.bottom});
+    p.rect = dialogWindowRect(toPixels(tpl.x, tpl.y, tpl.cx, tpl.cy, base), frameInsets(tpl.style, tpl.exStyle), owner);
     p.owner = owner;
     p.instance = instance;
-    HWND dialog = createWindow(p);
-    if (!dialog) return nullptr;
+    return createWindow(p);
+}
 
+// The template's controls, in its order; false when one cannot be made.
+bool createControls(HWND dialog, const resource::DialogTemplate &tpl, HINSTANCE instance, BaseUnits base) {
     for (const resource::DialogItem &item : tpl.items) {
         CreateParams c;
         c.exStyle = item.exStyle;
@@ -129,15 +107,21 @@ HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND o
         c.parent = dialog;
         c.id = static_cast<int16_t>(item.id);  // -1 stays -1
         c.instance = instance;
-        if (!c.windowClass || !createWindow(c)) {
-            DestroyWindow(dialog);
-            return nullptr;
-        }
+        if (!c.windowClass || !createWindow(c)) return false;
+    }
+    return true;
+}
+
+// Builds the dialog window and its controls, hidden; null on failure.
+HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND owner) {
+    BaseUnits base = baseUnits();
+    HWND dialog = createDialogWindow(tpl, instance, owner, base);
+    if (dialog && !createControls(dialog, tpl, instance, base)) {
+        DestroyWindow(dialog);
+        return nullptr;
     }
     return dialog;
 }
-
-}  // namespace
 
 LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
@@ -151,6 +135,9 @@ LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_INITDIALOG:
         return 0;
+    case WM_SETFOCUS:
+        passDialogFocusOn(h);
+        return 0;
     case WM_CLOSE:
         SendMessageA(h, WM_COMMAND, IDCANCEL, static_cast<LPARAM>(GetDlgItem(h, IDCANCEL).value));
         return 0;
@@ -159,6 +146,14 @@ LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     default:
         return DefWindowProcA(h, message, wParam, lParam);
     }
+}
+
+void paintDialog(const Window &, Painter &p) { p.fill(p.bounds(), colors::face); }
+
+}  // namespace
+
+WindowClass dialogClass() {
+    return WindowClass{.name = "#32770", .kind = ClassKind::Dialog, .proc = dialogProc, .paint = paintDialog};
 }
 
 }  // namespace winapi
@@ -186,7 +181,7 @@ LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
 
     HWND firstTab = GetNextDlgTabItem(dialog, nullptr, FALSE);
     LRESULT focusAsked = SendMessageA(dialog, WM_INITDIALOG, firstTab.value, param);
-    if (findWindow(dialog) && focusAsked && findWindow(firstTab)) SetFocus(firstTab);
+    focusAfterInit(dialog, firstTab, focusAsked != 0);
     Window *d = findWindow(dialog);
     if (d && !d->dialog->ended) ShowWindow(dialog, SW_SHOWNORMAL);
 

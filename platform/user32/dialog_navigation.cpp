@@ -16,7 +16,6 @@
 // dispatched here (Space reaches the focused button, Alt+F4 and Alt+Space
 // reach DefWindowProcA), so IsDialogMessageA returns TRUE for all of them.
 // Only controls that are visible and enabled take part.
-#include "user32/controls.h"
 #include "user32/input.h"
 #include "user32/window.h"
 
@@ -99,11 +98,9 @@ HWND nextForArrow(HWND dialog, HWND from, bool previous) {
     return nullptr;
 }
 
-}  // namespace
-
 bool navigateDialog(HWND dialog, const MSG &msg) {
     HWND focused = controlOf(dialog, GetFocus());
-    if (msg.message == WM_CHAR && (msg.wParam == '\t' || msg.wParam == '\r' || msg.wParam == 0x1B))
+    if (msg.message == WM_CHAR && (msg.wParam == '\t' || msg.wParam == '\r' || msg.wParam == VK_ESCAPE))
         return true;  // their key was handled below
     if (msg.message != WM_KEYDOWN) return false;
 
@@ -140,6 +137,8 @@ bool navigateDialog(HWND dialog, const MSG &msg) {
         return false;
     }
 }
+
+}  // namespace
 
 }  // namespace winapi
 

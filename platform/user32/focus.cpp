@@ -1,13 +1,26 @@
-// Activation, the keyboard focus and mouse capture: SetFocus, GetFocus,
-// GetActiveWindow, SetCapture, ReleaseCapture, GetCapture, EnableWindow.
+// Activation, the keyboard focus and the mouse capture, and the rules that
+// move them: the core's one home for "who gets the keyboard".
 //
-// Activating a top-level window lights its caption and gives it the
-// keyboard: the control of a dialog that last had the focus gets it back,
-// otherwise the window itself holds it.  A window that is disabled loses
-// the focus and the capture; it is not activated by input (its input is
-// dropped) until it is enabled again.
+//   activation   one top-level window is active (its caption is lit) and
+//                its surface has the host's keyboard (the compositor tells
+//                the host).  Showing a window activates it unless the show
+//                command says otherwise; a window that is hidden, destroyed
+//                or disabled hands the activation to its owner, or else to
+//                the uppermost other window that can take it.
+//   focus        the active window or one of its controls.  Activating a
+//                window gives it the focus itself; a dialog passes it on
+//                (its default procedure, at WM_SETFOCUS) to the control
+//                that last had it, or else to its first visible, enabled
+//                tab stop.  So a dialog whose WM_INITDIALOG returns FALSE
+//                still opens with the focus on its first tab stop, as on
+//                the platform; TRUE puts it on the control in wParam.
+//   capture      SetCapture sends the mouse to one window while a button
+//                is held; disabling a window takes the focus and the
+//                capture from it and from its children (EnableWindow).
+//
+// Here: the rules, and SetFocus, GetFocus, GetActiveWindow, SetCapture,
+// ReleaseCapture, GetCapture and EnableWindow.
 #include "user32/focus.h"
-#include "user32/compositor.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -53,13 +66,23 @@ void activate(HWND top) {
         invalidate(old);
         invalidate(top);
     }
+    // The window itself takes the focus; a dialog hands it on to a control
+    // when its WM_SETFOCUS reaches the default dialog procedure.
     if (d.focus && isWithin(d.focus, top)) return;
-    HWND want = top;
-    if (w->dialog) {
-        HWND saved = w->dialog->savedFocus;
-        if (findWindow(saved) && isWithin(saved, top) && isShownChain(saved) && isEnabledChain(saved)) want = saved;
-    }
-    moveFocus(want);
+    moveFocus(top);
+}
+
+void passDialogFocusOn(HWND dialog) {
+    Window *w = findWindow(dialog);
+    if (!w || !w->dialog || desktop().focus != dialog) return;
+    HWND saved = w->dialog->savedFocus;
+    bool savedUsable = findWindow(saved) && isWithin(saved, dialog) && isShownChain(saved) && isEnabledChain(saved);
+    HWND want = savedUsable ? saved : GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (want) moveFocus(want);
+}
+
+void focusAfterInit(HWND dialog, HWND control, bool asked) {
+    if (asked && findWindow(dialog) && findWindow(control)) SetFocus(control);
 }
 
 void passActivationOn(HWND gone) {

@@ -1,6 +1,4 @@
-// Activation and the keyboard focus.  One top-level window is active (its
-// caption is lit); the focus is that window or one of its controls.
-// Activating a dialog gives the focus back to the control that had it.
+// Activation, the keyboard focus and the mouse capture (focus.cpp).
 #pragma once
 
 #include <windows.h>
@@ -13,5 +11,11 @@ void activate(HWND top);
 void passActivationOn(HWND top);
 // Focus moves without activating anything (the caller did that).
 void moveFocus(HWND to);
+
+// The dialog itself holds the focus: hands it to the control that should
+// have it (the default dialog procedure's WM_SETFOCUS).
+void passDialogFocusOn(HWND dialog);
+// After WM_INITDIALOG: a TRUE result asks for the focus on control.
+void focusAfterInit(HWND dialog, HWND control, bool asked);
 
 }  // namespace winapi

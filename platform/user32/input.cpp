@@ -32,9 +32,6 @@ namespace winapi {
 
 namespace {
 
-constexpr UINT kDoubleClicks = 0x0008;  // CS_DBLCLKS
-constexpr WPARAM kLeftHeld = 0x0001, kRightHeld = 0x0002, kShiftHeld = 0x0004, kControlHeld = 0x0008;
-
 struct InputState {
     std::deque<host::InputEvent> raw;
     uint8_t modifiers = 0;
@@ -51,8 +48,8 @@ LPARAM pack(Point p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WOR
 WPARAM heldFlags() {
     InputState &in = input();
     WPARAM flags = in.buttons;
-    if (in.modifiers & host::ModShift) flags |= kShiftHeld;
-    if (in.modifiers & host::ModControl) flags |= kControlHeld;
+    if (in.modifiers & host::ModShift) flags |= MK_SHIFT;
+    if (in.modifiers & host::ModControl) flags |= MK_CONTROL;
     return flags;
 }
 
@@ -62,7 +59,7 @@ UINT clientMouseMessage(const host::InputEvent &ev, bool doubleClicks) {
     case host::InputEvent::Kind::MouseMove:
         return WM_MOUSEMOVE;
     case host::InputEvent::Kind::ButtonDown:
-        if (ev.clicks >= 2 && doubleClicks) return right ? 0x0206 : WM_LBUTTONDBLCLK;
+        if (ev.clicks >= 2 && doubleClicks) return right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
         return right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     default:
         return right ? WM_RBUTTONUP : WM_LBUTTONUP;
@@ -75,7 +72,7 @@ UINT nonClientMouseMessage(const host::InputEvent &ev) {
     case host::InputEvent::Kind::MouseMove:
         return WM_NCMOUSEMOVE;
     case host::InputEvent::Kind::ButtonDown:
-        if (ev.clicks >= 2) return right ? 0x00A6 : WM_NCLBUTTONDBLCLK;
+        if (ev.clicks >= 2) return right ? WM_NCRBUTTONDBLCLK : WM_NCLBUTTONDBLCLK;
         return right ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN;
     default:
         return right ? WM_NCRBUTTONUP : WM_NCLBUTTONUP;
@@ -83,7 +80,7 @@ UINT nonClientMouseMessage(const host::InputEvent &ev) {
 }
 
 void trackButtons(const host::InputEvent &ev) {
-    WPARAM bit = ev.button == 1 ? kLeftHeld : ev.button == 3 ? kRightHeld : 0;
+    WPARAM bit = ev.button == 1 ? MK_LBUTTON : ev.button == 3 ? MK_RBUTTON : 0;
     if (ev.kind == host::InputEvent::Kind::ButtonDown) input().buttons |= bit;
     if (ev.kind == host::InputEvent::Kind::ButtonUp) input().buttons &= ~bit;
 }
@@ -114,7 +111,7 @@ bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     if (Window *cap = findWindow(d.capture)) {
         Point origin = clientOrigin(*cap);
         msg.hwnd = cap->handle;
-        msg.message = clientMouseMessage(ev, (cap->windowClass->style & kDoubleClicks) != 0);
+        msg.message = clientMouseMessage(ev, (cap->windowClass->style & CS_DBLCLKS) != 0);
         msg.wParam = heldFlags();
         msg.lParam = pack(Point{screen.x - origin.x, screen.y - origin.y});
         return true;
@@ -148,7 +145,7 @@ bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     Window *w = findWindow(target);
     origin = clientOrigin(*w);
     msg.hwnd = target;
-    msg.message = clientMouseMessage(ev, (w->windowClass->style & kDoubleClicks) != 0);
+    msg.message = clientMouseMessage(ev, (w->windowClass->style & CS_DBLCLKS) != 0);
     msg.wParam = heldFlags();
     msg.lParam = pack(Point{screen.x - origin.x, screen.y - origin.y});
     return true;
@@ -267,8 +264,8 @@ bool takeInputMessage(MSG &msg) {
 }
 
 Point screenPosition(const host::InputEvent &event) {
-    if (Window *w = findWindow(windowOfSurface(event.surface)))
-        return Point{w->surfaceRect.x + event.position.x, w->surfaceRect.y + event.position.y};
+    if (std::optional<Rect> at = placeOfSurface(event.surface))
+        return Point{at->x + event.position.x, at->y + event.position.y};
     return event.position;
 }
 

@@ -20,15 +20,14 @@
 // The bar never moves its own thumb: the parent does with SetScrollPos.
 // While the thumb is dragged it is drawn where the pointer holds it.  The
 // bar takes the focus on a click only if it has WS_TABSTOP.
-#include "user32/compositor.h"
-#include "user32/controls.h"
+#include "user32/scrollbar.h"
+#include "user32/paint.h"
 
 namespace winapi {
 
 namespace {
 
 constexpr UINT kRepeatTimer = 1;
-constexpr UINT kVScroll = 0x0115;  // WM_VSCROLL
 
 struct Geometry {
     int width = 0, height = 0;
@@ -86,7 +85,7 @@ WORD codeFor(ScrollPart part) {
 void notify(HWND h, WORD code, int position = 0) {
     Window *w = findWindow(h);
     if (!w || !w->isChild()) return;
-    UINT message = (w->style & SBS_VERT) ? kVScroll : WM_HSCROLL;
+    UINT message = (w->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
     SendMessageA(w->parent, message, MAKEWPARAM(code, static_cast<WORD>(position)), static_cast<LPARAM>(h.value));
 }
 
@@ -213,8 +212,6 @@ void arrowButton(Painter &p, Rect box, bool pointsLeft, bool pushed, bool enable
     }
 }
 
-}  // namespace
-
 LRESULT CALLBACK scrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
     if (!w) return 0;
@@ -286,6 +283,16 @@ void paintScrollBar(const Window &w, Painter &p) {
         p.raised(thumb);
         if (desktop().focus == w.handle) p.focusRect(inset(thumb, 3 * p.scale()));
     }
+}
+
+}  // namespace
+
+WindowClass scrollBarClass() {
+    return WindowClass{.name = "SCROLLBAR",
+                       .kind = ClassKind::ScrollBar,
+                       .style = CS_DBLCLKS,
+                       .proc = scrollBarProc,
+                       .paint = paintScrollBar};
 }
 
 }  // namespace winapi

@@ -2,39 +2,23 @@
 // maximised and minimised (an icon on the desktop).  UpdateWindow paints at
 // once; MoveWindow places a window.
 //
-// Icons stand in a row along the bottom of the screen from its left end,
-// as the old desktops arranged them; one moved by the user stays where it
-// was put.  SW_MINIMIZE does not activate the icon (the active window, if
+// Where an icon stands is placement.h's business.  SW_MINIMIZE does not activate the icon (the active window, if
 // it was this one, hands the activation on); SW_SHOWMINIMIZED does.
 #include "user32/compositor.h"
 #include "user32/desktop_icon.h"
 #include "user32/focus.h"
+#include "user32/placement.h"
 #include "user32/window.h"
 
 namespace winapi {
 
 namespace {
 
-Point freeIconSlot(HWND self) {
-    host::Rect screen = host::current().screen();
-    Rect cell = desktopIconSize();
-    for (int slot = 0;; ++slot) {
-        Point p{screen.x + slot * cell.width, bottom(screen) - cell.height};
-        bool taken = false;
-        for (HWND top : topLevelWindows()) {
-            Window *w = findWindow(top);
-            if (top == self || !w || !w->iconic || !w->visible() || !w->iconPosition) continue;
-            if (w->iconPosition->x == p.x && w->iconPosition->y == p.y) taken = true;
-        }
-        if (!taken || slot > 64) return p;
-    }
-}
-
 void becomeIcon(Window &w) {
     if (!w.iconic && !w.maximized) w.normalRect = w.rect;
     w.iconic = true;
     w.maximized = false;
-    if (!w.iconPosition) w.iconPosition = freeIconSlot(w.handle);
+    if (!w.iconPosition) w.iconPosition = iconSlotFor(w.handle);
     Rect cell = desktopIconSize();
     w.rect = Rect{w.iconPosition->x, w.iconPosition->y, cell.width, cell.height};
 }

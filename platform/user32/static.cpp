@@ -9,18 +9,16 @@
 // take no input: the mouse goes to the window beneath them.
 #include <charconv>
 
-#include "user32/compositor.h"
-#include "user32/controls.h"
 #include "user32/icons.h"
+#include "user32/paint.h"
+#include "user32/static.h"
 #include "user32/text.h"
 
 namespace winapi {
 
 namespace {
 
-constexpr DWORD kTypeMask = 0x1F;
-
-bool isIcon(const Window &w) { return (w.style & kTypeMask) == SS_ICON; }
+bool isIcon(const Window &w) { return (w.style & SS_TYPEMASK) == SS_ICON; }
 
 HICON iconNamed(HINSTANCE instance, const std::string &name) {
     if (name.size() > 1 && name[0] == '#') {
@@ -32,8 +30,6 @@ HICON iconNamed(HINSTANCE instance, const std::string &name) {
     }
     return LoadIconA(instance, name.c_str());
 }
-
-}  // namespace
 
 LRESULT CALLBACK staticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
@@ -64,7 +60,7 @@ void paintStatic(const Window &w, Painter &p) {
         return;
     }
     Rect r = p.bounds();
-    DWORD type = w.style & kTypeMask;
+    DWORD type = w.style & SS_TYPEMASK;
     bool prefixes = (w.style & SS_NOPREFIX) == 0;
     host::Color color = w.enabled() ? colors::text : colors::grayText;
     int lineHeight = fontHeight();
@@ -77,6 +73,13 @@ void paintStatic(const Window &w, Painter &p) {
         drawLabel(p, Point{x, y}, label, color);
         y += lineHeight;
     }
+}
+
+}  // namespace
+
+WindowClass staticClass() {
+    return WindowClass{
+        .name = "STATIC", .kind = ClassKind::Static, .style = 0, .proc = staticProc, .paint = paintStatic};
 }
 
 }  // namespace winapi

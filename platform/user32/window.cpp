@@ -17,12 +17,17 @@
 #include <deque>
 #include <unordered_map>
 
-#include "user32/compositor.h"
-#include "user32/controls.h"
+#include "user32/button.h"
+#include "user32/defwindowproc.h"
+#include "user32/dialog.h"
 #include "user32/focus.h"
 #include "user32/frame.h"
 #include "user32/menu.h"
 #include "user32/message_queue.h"
+#include "user32/placement.h"
+#include "user32/scrollbar.h"
+#include "user32/static.h"
+#include "user32/timers.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -31,7 +36,6 @@ namespace winapi {
 
 namespace {
 
-constexpr UINT kDoubleClicks = 0x0008;   // CS_DBLCLKS
 constexpr uint16_t kFirstAtom = 0xC000;  // class atoms, as the platform numbers them
 
 struct Tables {
@@ -57,23 +61,16 @@ bool sameName(std::string_view a, std::string_view b) {
 
 void registerBuiltIns(Tables &t) {
     if (!t.classes.empty()) return;
-    auto add = [&](const char *name, ClassKind kind, UINT style, WNDPROC proc) {
-        WindowClass c;
-        c.name = name;
-        c.kind = kind;
-        c.style = style;
-        c.proc = proc;
-        t.classes.push_back(std::move(c));
-    };
-    add("BUTTON", ClassKind::Button, kDoubleClicks, buttonProc);
-    add("STATIC", ClassKind::Static, 0, staticProc);
-    add("SCROLLBAR", ClassKind::ScrollBar, kDoubleClicks, scrollBarProc);
-    add("#32770", ClassKind::Dialog, 0, dialogProc);
+    for (WindowClass c : {buttonClass(), staticClass(), scrollBarClass(), dialogClass()}) t.classes.push_back(c);
 }
 
 }  // namespace
 
 Desktop &desktop() { return tables().desktop; }
+
+void invalidate(HWND h) {
+    if (Window *w = findWindow(rootOf(h))) w->dirty = true;
+}
 
 Window *findWindow(HWND handle) {
     if (!handle) return nullptr;
@@ -171,9 +168,8 @@ HWND childAt(HWND parent, Point client) {
     for (HWND child : p->children) {
         Window *c = findWindow(child);
         if (!c || !c->visible() || !contains(c->rect, client)) continue;
-        // Static controls let the mouse through unless they ask for it
-        // (SS_NOTIFY).
-        if (c->kind() == ClassKind::Static && !(c->style & 0x0100)) continue;
+        // Static controls let the mouse through unless they ask for it.
+        if (c->kind() == ClassKind::Static && !(c->style & SS_NOTIFY)) continue;
         HWND deeper = childAt(child, Point{client.x - c->rect.x, client.y - c->rect.y});
         return deeper ? deeper : child;
     }
@@ -259,8 +255,7 @@ void forget(HWND h) {
     if (w->isChild()) {
         if (Window *parent = findWindow(w->parent)) std::erase(parent->children, h);
     } else {
-        releaseSurface(*w);
-        std::erase(t.topLevels, h);
+        std::erase(t.topLevels, h);  // its surface goes at the next flush
     }
     Desktop &d = t.desktop;
     if (d.focus == h) d.focus = nullptr;
@@ -284,6 +279,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     c.kind = ClassKind::Application;
     c.style = wc->style;
     c.proc = wc->lpfnWndProc;
+    c.paint = paintClassBackground;
     c.instance = wc->hInstance;
     c.icon = wc->hIcon;
     c.cursor = wc->hCursor;
@@ -301,22 +297,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     p.text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
     p.style = style;
     bool child = (style & WS_CHILD) != 0;
-    if (!child && (style & WS_POPUP) == 0) {
-        // Overlapped windows may leave their place and size to the system.
-        host::Rect screen = host::current().screen();
-        if (x == CW_USEDEFAULT) {
-            x = screen.x + screen.width / 8;
-            y = screen.y + screen.height / 8;
-        }
-        if (width == CW_USEDEFAULT) {
-            width = screen.width * 3 / 4;
-            height = screen.height * 3 / 4;
-        }
-    } else {
-        if (x == CW_USEDEFAULT) x = y = 0;
-        if (width == CW_USEDEFAULT) width = height = 0;
-    }
-    p.rect = Rect{x, y, std::max(0, width), std::max(0, height)};
+    p.rect = defaultedWindowRect(style, x, y, width, height);
     if (child) {
         p.parent = parent;
         p.id = static_cast<int>(menu.value);

@@ -23,11 +23,18 @@ namespace winapi {
 
 enum class ClassKind { Application, Dialog, Button, Static, ScrollBar };
 
+struct Window;
+class Painter;
+// How a window of a class paints its own area (its children paint after
+// it), into a painter clipped to that area.
+using PaintProc = void (*)(const Window &window, Painter &painter);
+
 struct WindowClass {
     std::string name;
     ClassKind kind = ClassKind::Application;
     UINT style = 0;
     WNDPROC proc = nullptr;
+    PaintProc paint = nullptr;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
@@ -88,12 +95,7 @@ struct Window {
     std::vector<HWND> children;  // creation order; the first is on top
     HMENU systemMenu = nullptr;
 
-    // What the compositor last gave the host (top-level windows only).
-    host::SurfaceId surface = 0;
-    bool surfaceShown = false;
-    Rect surfaceRect;
-    host::DrawList frame;
-    bool dirty = true;
+    bool dirty = true;  // top-level windows: to be painted again (invalidate)
 
     ButtonState button;
     StaticState statics;
@@ -115,6 +117,10 @@ struct Desktop {
 Desktop &desktop();
 
 Window *findWindow(HWND handle);
+
+// Something on h changed: its top-level window must be painted again (the
+// compositor does so before the core next waits or sounds a tone).
+void invalidate(HWND h);
 const WindowClass *findClass(std::string_view name);  // any case; built-in classes too
 
 // Top-level windows in creation order (the last is uppermost).

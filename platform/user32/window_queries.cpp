@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "user32/compositor.h"
 #include "user32/window.h"
 
 using namespace winapi;

@@ -21,6 +21,13 @@ typedef struct tagRECT {
     LONG bottom;
 } RECT, *LPRECT;
 
+/* ---- class styles and the mouse keys of wParam ------------------------- */
+#define CS_DBLCLKS 0x0008
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+
 /* ---- messages ----------------------------------------------------------- */
 #define WM_CREATE 0x0001
 #define WM_MOVE 0x0003
@@ -48,6 +55,7 @@ typedef struct tagRECT {
 #define WM_NCLBUTTONDBLCLK 0x00A3
 #define WM_NCRBUTTONDOWN 0x00A4
 #define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -55,12 +63,14 @@ typedef struct tagRECT {
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
 #define WM_TIMER 0x0113
+#define WM_VSCROLL 0x0115
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
 #define WM_CAPTURECHANGED 0x0215
 
 /* System commands beyond those the program names */
@@ -119,6 +129,9 @@ typedef struct tagRECT {
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L
 #define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
+#define SS_TYPEMASK 0x0000001FL
+#define BS_TYPEMASK 0x0000000FL
 
 /* Scroll bars */
 #define SB_HORZ 0

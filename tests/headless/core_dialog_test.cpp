@@ -11,6 +11,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/session.h"
 #include "kernel32/module.h"
+#include "kernel32/program_module.h"
 #include "user32/winuser_extra.h"
 
 namespace {
@@ -207,12 +208,30 @@ TEST_F(DialogManagerTest, NamesMatchInAnyCaseAndEndDialogsValueIsReturned) {
     EXPECT_TRUE(host_.shownSurfaces().empty()) << "a dialog ended while initialising is never shown";
 }
 
-TEST_F(DialogManagerTest, FalseFromInitDialogLeavesTheFocusWithTheDialog) {
+TEST_F(DialogManagerTest, FalseFromInitDialogStillOpensWithTheFocusOnTheFirstTabStop) {
     run(testModule(), "Tiny");
     HWND d = dialog();
     ASSERT_TRUE(d);
-    EXPECT_EQ(GetFocus(), d);
-    EXPECT_EQ(script_.received[0].wParam, static_cast<WPARAM>(GetDlgItem(d, 7).value)) << "the first tab stop";
+    HWND seven = GetDlgItem(d, 7);
+    EXPECT_EQ(script_.received[0].wParam, static_cast<WPARAM>(seven.value)) << "the first tab stop";
+    EXPECT_EQ(GetFocus(), seven) << "the dialog took the focus when it was shown and passed it on";
+    // Focusing the dialog itself hands the focus back to its control.
+    SetFocus(GetDlgItem(d, 8));
+    SetFocus(d);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 8));
+    host_.key(VK_RETURN);
+    settle();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(result(), 8) << "Return presses the focused push button";
+}
+
+TEST_F(DialogManagerTest, ReturnWithNoPushButtonFocusedMeansIdok) {
+    run(testModule(), "Tiny");
+    HWND d = dialog();
+    ASSERT_TRUE(d);
+    EnableWindow(GetDlgItem(d, 7), FALSE);
+    EnableWindow(GetDlgItem(d, 8), FALSE);
+    EXPECT_FALSE(GetFocus()) << "a disabled control loses the focus";
     // Return then means IDOK, from the dialog manager, with no control.
     host_.key(VK_RETURN);
     settle();

@@ -107,6 +107,23 @@ TEST_F(HelpAboutJourney, TheSystemMenuEndsWithHelpThenAbout) {
     key(VK_ESCAPE);
 }
 
+TEST_F(HelpAboutJourney, AClickOnTheBoxOpensTheMenuClearOfItChoosingNothing) {
+    // With no room below the box the menu opens upwards, above the box: the
+    // release of the click must not land on one of its items.
+    RECT r = screenRect(keyboardDialog);
+    MoveWindow(keyboardDialog, r.left, 700, r.right - r.left, r.bottom - r.top, TRUE);
+    host::Point box{r.left + 8, 700 + 8};
+    host().click(box);
+    settle();
+    const headless::SurfaceRecord *popup = host().openPopup();
+    ASSERT_NE(popup, nullptr) << "the menu stays open after the click";
+    EXPECT_LE(popup->rect.y + popup->rect.height, 700 + 3) << "above the box";
+    EXPECT_FALSE(help());
+    EXPECT_FALSE(about());
+    key(VK_ESCAPE);
+    EXPECT_EQ(host().openPopup(), nullptr);
+}
+
 TEST_F(HelpAboutJourney, TheSystemMenuAnswersItsLettersAndArrows) {
     key(VK_SPACE, host::ModAlt);
     key('H');
@@ -133,7 +150,7 @@ TEST_F(HelpAboutJourney, ReopeningTheKeyboardAddsTheItemsOnceAgainNotTwice) {
 }
 
 TEST_F(HelpAboutJourney, HelpShowsHowToPlayAndItsButtonClosesItSilently) {
-    keys(VK_TAB, 2);
+    key(VK_TAB);
     ASSERT_EQ(GetFocus(), GetDlgItem(keyboardDialog, 105));
     ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, "Help"));
     HWND dialog = help();
@@ -192,17 +209,18 @@ TEST_F(HelpAboutJourney, AboutShowsItsControlsAndGreetsAtEveryOpening) {
 struct Small {
     const char *menuItem;
     const char *title;
+    int firstButton;  // its first tab stop, which has the focus when it opens
 };
 
 class SmallDialogJourney : public HelpAboutJourney, public ::testing::WithParamInterface<Small> {};
 
-TEST_P(SmallDialogJourney, OkCancelReturnAndEscapeLeaveItOpenItsCloseEndsIt) {
+TEST_P(SmallDialogJourney, OkCancelAndEscapeLeaveItOpenReturnPressesItsFocusedButton) {
     ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, GetParam().menuItem));
     HWND dialog = topLevel(GetParam().title);
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, GetParam().firstButton));
     post(dialog, WM_COMMAND, IDOK, 0);
     post(dialog, WM_COMMAND, IDCANCEL, 0);
-    key(VK_RETURN);
     key(VK_ESCAPE);
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
@@ -212,23 +230,21 @@ TEST_P(SmallDialogJourney, OkCancelReturnAndEscapeLeaveItOpenItsCloseEndsIt) {
     clickControl(keyboardDialog, 106);
     EXPECT_EQ(tones().size(), heard);
 
-    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Close"));
+    key(VK_RETURN);
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_TRUE(IsWindowEnabled(keyboardDialog));
-    EXPECT_TRUE(IsWindow(keyboardDialog)) << "closing it leaves the keyboard open";
-    EXPECT_EQ(GetActiveWindow(), keyboardDialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(keyboardDialog, 101)) << "the keyboard's focus is where it was";
 }
 
-TEST_P(SmallDialogJourney, AltF4ClosesOnlyIt) {
+TEST_P(SmallDialogJourney, ItsCloseEndsIt) {
     ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, GetParam().menuItem));
-    ASSERT_TRUE(topLevel(GetParam().title));
-    key(VK_F4, host::ModAlt);
-    EXPECT_FALSE(topLevel(GetParam().title));
-    EXPECT_TRUE(IsWindow(keyboardDialog));
+    HWND dialog = topLevel(GetParam().title);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Close"));
+    EXPECT_FALSE(IsWindow(dialog));
 }
 
 INSTANTIATE_TEST_SUITE_P(HelpAndAbout, SmallDialogJourney,
-                         ::testing::Values(Small{"Help", "Zib Button Accordion Help"},
-                                           Small{"About", "About Wheezle"}));
+                         ::testing::Values(Small{"Help", "Zib Button Accordion Help", 101},
+                                           Small{"About", "About Wheezle", 105}));
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST_F(IconJourney, RightClickShowsTheSystemMenuWithSizeAndMinimizeGreyed) {
 TEST_F(IconJourney, AltSpaceOpensTheSystemMenuAndEscapeClosesIt) {
     start();
     HWND icon = mainWindow();
+    clickIcon();
     ASSERT_TRUE(chooseFromSystemMenu(icon, "Maximize"));
     EXPECT_TRUE(keyboard());
     key(VK_F4, host::ModAlt);
@@ -231,6 +232,11 @@ TEST_F(IconJourney, CloseFromTheSystemMenuEndsWinMainWithZero) {
 
 TEST_F(IconJourney, AltF4OnTheIconEndsWinMainWithZero) {
     start();
+    // Shown with SW_MINIMIZE, the icon is not active: keys reach it only
+    // once a click has activated it.
+    key(VK_F4, host::ModAlt);
+    EXPECT_FALSE(ended());
+    clickIcon();
     key(VK_F4, host::ModAlt);
     EXPECT_TRUE(ended());
     EXPECT_EQ(exitCode(), 0);

@@ -137,13 +137,36 @@ TEST_F(KeyboardJourney, AKeySoundsOnReleaseOnlyWhenReleasedOnIt) {
     EXPECT_TRUE(newTones().empty());
 }
 
-TEST_F(KeyboardJourney, TabThenSpaceOrReturnPlaysTheFocusedKey) {
+TEST_F(KeyboardJourney, OpensJustAboveItsIconWhollyOnTheScreen) {
+    start();
+    RECT icon = screenRect(mainWindow());
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    RECT r = screenRect(dialog);
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    // The template's (6, 18) counts from the icon, the owner; the dialog is
+    // then moved up until its bottom edge is the screen's.
+    EXPECT_EQ(client.x, icon.left + across(6));
+    EXPECT_EQ(r.bottom, 768);
+    EXPECT_LT(r.top, icon.top) << "it stands above the icon";
+
+    // Help counts from the keyboard's client area, and is moved up to lie
+    // on the screen too.
+    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Help"));
+    HWND help = topLevel("Zib Button Accordion Help");
+    ASSERT_TRUE(help);
+    POINT helpClient{0, 0};
+    ClientToScreen(help, &helpClient);
+    EXPECT_EQ(helpClient.x, client.x + across(6));
+    EXPECT_EQ(screenRect(help).bottom, 768);
+}
+
+TEST_F(KeyboardJourney, TheFirstKeyHasTheFocusAndSpaceOrReturnPlaysTheFocusedKey) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(GetFocus(), dialog) << "WM_INITDIALOG returned FALSE: no control has the focus";
-    key(VK_TAB);
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101)) << "the first tab stop, though WM_INITDIALOG set none";
     EXPECT_TRUE(SendMessageA(GetDlgItem(dialog, 101), BM_GETSTATE, 0, 0) & BST_FOCUS);
     host().keyDown(VK_SPACE);
     settle();
@@ -172,7 +195,6 @@ TEST_F(KeyboardJourney, ArrowsMoveThroughTheKeysAsOneGroup) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    key(VK_TAB);
     key(VK_RIGHT);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 105));
     key(VK_DOWN);
@@ -184,14 +206,18 @@ TEST_F(KeyboardJourney, ArrowsMoveThroughTheKeysAsOneGroup) {
     EXPECT_EQ(tones(), (std::vector<Tone>{{262, 250}}));
 }
 
-TEST_F(KeyboardJourney, ReturnWithNoKeyFocusedAndEscapeDoNothing) {
+TEST_F(KeyboardJourney, EscapeIdokAndReturnOnTheBarDoNothing) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    key(VK_RETURN);  // IDOK
     key(VK_ESCAPE);  // IDCANCEL
     post(dialog, WM_COMMAND, IDOK, 0);
     post(dialog, WM_COMMAND, IDCANCEL, 0);
+    // The arrows bring the focus from the last key to the bar, where no
+    // push button has it: Return means IDOK.
+    key(VK_LEFT);
+    ASSERT_EQ(GetFocus(), GetDlgItem(dialog, 125));
+    key(VK_RETURN);
     EXPECT_TRUE(tones().empty());
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(IsWindowVisible(dialog));

@@ -1,6 +1,8 @@
 #include "program_fixture.h"
 
 #include "kernel32/module.h"
+#include "kernel32/program_module.h"
+#include "user32/compositor.h"
 #include "user32/window.h"
 
 ProgramTest::ProgramTest() { host::install(&host_); }
@@ -45,8 +47,8 @@ std::vector<HWND> ProgramTest::topLevels() {
 }
 
 const headless::SurfaceRecord *ProgramTest::surfaceOf(HWND top) {
-    winapi::Window *w = winapi::findWindow(top);
-    return w && w->surface ? host_.surface(w->surface) : nullptr;
+    host::SurfaceId surface = winapi::surfaceOfWindow(top);
+    return surface ? host_.surface(surface) : nullptr;
 }
 
 void ProgramTest::click(host::Point screen) {
@@ -80,11 +82,21 @@ void ProgramTest::drag(host::Point from, host::Point to, int steps) {
     settle();
 }
 
-HWND ProgramTest::openKeyboard() {
+std::optional<host::Point> ProgramTest::iconPoint() const {
     const headless::SurfaceRecord *icon = host_.shownSurfaceTitled("Wheezle");
     EXPECT_NE(icon, nullptr) << "no icon on the desktop";
-    if (!icon) return nullptr;
-    doubleClick(host::Point{icon->rect.x + icon->rect.width / 2, icon->rect.y + 16});
+    if (!icon) return std::nullopt;
+    return host::Point{icon->rect.x + icon->rect.width / 2, icon->rect.y + 16};
+}
+
+void ProgramTest::clickIcon() {
+    if (auto at = iconPoint()) click(*at);
+}
+
+HWND ProgramTest::openKeyboard() {
+    auto at = iconPoint();
+    if (!at) return nullptr;
+    doubleClick(*at);
     HWND dialog = keyboard();
     EXPECT_TRUE(dialog) << "the keyboard did not open";
     return dialog;

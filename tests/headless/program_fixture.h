@@ -63,6 +63,10 @@ protected:
     void drag(host::Point from, host::Point to, int steps);
     // Opens the keyboard as a user does, with a double-click on the icon.
     HWND openKeyboard();
+    // The middle of the icon's picture, where a person clicks it.
+    std::optional<host::Point> iconPoint() const;
+    // A click on the icon activates it: its keys and menu then work.
+    void clickIcon();
     // The open popup menu's item texts, as shown.
     std::vector<std::string> popupTexts();
     // Opens the window's system menu with Alt+Space and clicks the item

@@ -1,8 +1,8 @@
 // The note-length scroll bar: dragging its thumb, clicking and holding its
 // arrows and trough, and its keys, each heard in the next note's length.
 #include "program_fixture.h"
-#include "user32/controls.h"
-#include "user32/message_queue.h"
+#include "user32/timers.h"
+#include "user32/scrollbar.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST_F(ScrollJourney, TheTroughPagesByFiftyAndHeldPagesUpToThePointer) {
 }
 
 TEST_F(ScrollJourney, HomeAndEndWorkOnceTheArrowsBringTheFocusToTheBar) {
-    keys(VK_TAB, 24);
+    keys(VK_TAB, 23);
     ASSERT_EQ(GetFocus(), GetDlgItem(dialog, 124));
     key(VK_RIGHT);
     ASSERT_EQ(GetFocus(), bar) << "the bar is in the keys' group";

@@ -1,3 +1,29 @@
+// The headless host: host::Host for tests, with no display, no sound
+// device and no real time.
+//
+//   Clock     virtual, starting at 0 ms.  Nothing sleeps: a tone moves the
+//             clock on by its length, and advance(ms) lets time pass with
+//             nothing happening (held buttons auto-repeat meanwhile).
+//   Input     injected at screen positions (press, release, move, click,
+//             doubleClick) or as keys (keyDown, keyUp, key).  Events are
+//             queued and only aimed when the core takes them: a mouse event
+//             goes to the surface that holds the pointer grab (the one the
+//             button went down on) or else to the uppermost shown surface
+//             under its position, in that surface's pixels at that moment;
+//             a key goes to the surface the core gave the keyboard (that of
+//             the active window).
+//   Font      fixed metrics: height 13, ascent 10, average width 6 (as the
+//             platform's dialog font has); text widths are 7 pixels for
+//             capitals, 3 for blanks and narrow letters and punctuation,
+//             5 for the rest, so lines measure about as the real font does.
+//   Records   every surface (rect, title, popup, shown, destroyed, its last
+//             draw list, how often it was presented) and every tone
+//             (frequency, length, start on the virtual clock).
+//
+// Without a driver (see session.h) the host cannot wait for the test: a
+// wait with a deadline moves the clock to it, one without ends the program
+// by throwing headless::Stopped.
+
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
@@ -41,7 +67,7 @@ void HeadlessHost::destroySurface(host::SurfaceId id) {
     it->second.destroyed = true;
     it->second.shown = false;
     if (grab_ == id) grab_ = 0;
-    if (keyboard_ == id) giveKeyboardToTop();
+    if (keyboard_ == id) keyboard_ = 0;
 }
 
 void HeadlessHost::moveSurface(host::SurfaceId id, host::Rect rect) {
@@ -52,12 +78,7 @@ void HeadlessHost::showSurface(host::SurfaceId id, bool shown) {
     auto it = surfaces_.find(id);
     if (it == surfaces_.end() || it->second.destroyed) return;
     it->second.shown = shown;
-    if (shown) {
-        it->second.stacking = nextStacking_++;
-        if (!it->second.popup) keyboard_ = id;
-    } else if (keyboard_ == id) {
-        giveKeyboardToTop();
-    }
+    if (shown) it->second.stacking = nextStacking_++;
 }
 
 void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
@@ -67,14 +88,9 @@ void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
     ++it->second.presents;
 }
 
-void HeadlessHost::giveKeyboardToTop() {
-    keyboard_ = 0;
-    int best = 0;
-    for (const auto &[id, r] : surfaces_)
-        if (r.shown && !r.popup && r.stacking > best) {
-            best = r.stacking;
-            keyboard_ = id;
-        }
+void HeadlessHost::giveKeyboard(host::SurfaceId id) {
+    auto it = surfaces_.find(id);
+    if (it != surfaces_.end() && !it->second.destroyed && !it->second.popup) keyboard_ = id;
 }
 
 const SurfaceRecord *HeadlessHost::surface(host::SurfaceId id) const {
@@ -227,7 +243,6 @@ std::optional<host::InputEvent> HeadlessHost::aim(const Pending &p) {
     if (ev.kind == host::InputEvent::Kind::ButtonDown) {
         ++buttonsHeld_;
         grab_ = target->id;
-        if (!target->popup) keyboard_ = target->id;
     } else if (ev.kind == host::InputEvent::Kind::ButtonUp) {
         buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
         if (buttonsHeld_ == 0) grab_ = 0;

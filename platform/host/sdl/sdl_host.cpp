@@ -1,9 +1,33 @@
+// The SDL2 host: the Win32 core on a real desktop (X11, else Wayland).
+//
+// Each host surface is a borderless SDL window placed where the core says,
+// drawn in software through its window surface: the core paints every
+// frame itself, caption bars included, so the program looks the same under
+// any window manager or none.  Popup menus are popup-menu windows above
+// the rest, without a task-bar entry.  The keyboard goes to the surface
+// the core names (giveKeyboard, the active window's), and a menu shown
+// meanwhile leaves it there.
+//
+// The framebuffer hint is set before SDL starts: without it SDL backs window
+// surfaces with the GL stack, ten times the memory and start-up time.
+//
+// Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise it is
+// the display's DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font,
+// scale and audio device chosen on stderr.  SDL's own variables apply
+// (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...).
+//
+// Sound starts when the program first waits for input, so that connecting
+// to a sound server does not hold up the first frame.
+//
+// Missing pieces: no display makes create() fail with a one-line reason;
+// no audio makes every tone a silence of its length.
+
 #include "host/sdl/sdl_host.h"
 
-#include "host/sdl/audio.h"
 #include "host/sdl/font.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/raster.h"
+#include "host/sdl/tone_output.h"
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
@@ -109,11 +133,9 @@ public:
     void destroySurface(SurfaceId id) override {
         auto it = surfaces_.find(id);
         if (it == surfaces_.end()) return;
-        const bool hadKeyboard = SDL_GetKeyboardFocus() == it->second.window;
         SDL_DestroyWindow(it->second.window);
         surfaces_.erase(it);
-        forgetShown(id);
-        if (hadKeyboard) refocus();
+        if (keyboard_ == id) keyboard_ = 0;
     }
 
     void moveSurface(SurfaceId id, Rect rect) override {
@@ -129,27 +151,28 @@ public:
         Surface *surface = find(id);
         if (!surface || surface->shown == shown) return;
         surface->shown = shown;
-        if (shown && surface->popup) {
+        if (!shown) {
+            SDL_HideWindow(surface->window);
+            return;
+        }
+        SDL_ShowWindow(surface->window);
+        reshow(*surface);
+        if (!surface->popup) {
+            SDL_RaiseWindow(surface->window);
+        } else if (Surface *owner = find(keyboard_)) {
             // Without a window manager SDL gives every window it maps the
             // keyboard; a menu must leave it with its owner, as it does
             // under a window manager.
-            SDL_Window *owner = SDL_GetKeyboardFocus();
-            SDL_ShowWindow(surface->window);
-            reshow(*surface);
-            if (!owner && !shownOrder_.empty()) owner = find(shownOrder_.back())->window;
-            if (owner && owner != surface->window) SDL_SetWindowInputFocus(owner);
-        } else if (shown) {
-            SDL_ShowWindow(surface->window);
-            reshow(*surface);
-            shownOrder_.push_back(id);
-            SDL_RaiseWindow(surface->window);
-            SDL_SetWindowInputFocus(surface->window);
-        } else {
-            const bool hadKeyboard = SDL_GetKeyboardFocus() == surface->window;
-            SDL_HideWindow(surface->window);
-            forgetShown(id);
-            if (hadKeyboard) refocus();
+            SDL_SetWindowInputFocus(owner->window);
         }
+    }
+
+    void giveKeyboard(SurfaceId id) override {
+        Surface *surface = find(id);
+        if (!surface) return;
+        keyboard_ = id;
+        SDL_RaiseWindow(surface->window);
+        SDL_SetWindowInputFocus(surface->window);
     }
 
     void present(SurfaceId id, const DrawList &frame) override {
@@ -245,10 +268,6 @@ private:
         return it == surfaces_.end() ? nullptr : &it->second;
     }
 
-    void forgetShown(SurfaceId id) {
-        shownOrder_.erase(std::remove(shownOrder_.begin(), shownOrder_.end(), id), shownOrder_.end());
-    }
-
     // The X server keeps no copy of a window's pixels: a frame presented
     // before the window was mapped, or one uncovered again, is put back
     // from the window surface at once, without waiting for the core.
@@ -256,15 +275,8 @@ private:
         if (surface.presented) SDL_UpdateWindowSurface(surface.window);
     }
 
-    // Without a window manager nobody else hands the keyboard on.
-    void refocus() {
-        if (shownOrder_.empty()) return;
-        if (Surface *next = find(shownOrder_.back())) {
-            SDL_RaiseWindow(next->window);
-            SDL_SetWindowInputFocus(next->window);
-        }
-    }
-
+    // The SDL event as the core's input event; false for one the core has
+    // no use for.
     bool translate(const SDL_Event &e, InputEvent &out) {
         out = InputEvent{};
         switch (e.type) {
@@ -272,56 +284,69 @@ private:
             out.kind = InputEvent::Kind::MouseMove;
             out.surface = e.motion.windowID;
             out.position = Point{e.motion.x, e.motion.y};
-            break;
+            return withHeldModifiers(out);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button < SDL_BUTTON_LEFT || e.button.button > SDL_BUTTON_RIGHT) return false;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-            out.surface = e.button.windowID;
-            out.position = Point{e.button.x, e.button.y};
-            out.button = e.button.button;
-            // A third press is a plain press again, as on Win32.
-            out.clicks = down && e.button.clicks % 2 == 0 ? 2 : 1;
-            holdMouse(e.button.button, down);
-            break;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return translateButton(e.button, out) && withHeldModifiers(out);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            out.key = virtualKey(e.key.keysym);
-            if (!out.key) return false;
-            out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            out.surface = e.key.windowID;
-            out.repeat = e.key.repeat != 0;
-            out.modifiers = modifierBits(e.key.keysym.mod);
-            return out.surface != 0;
+            return translateKey(e.key, out);
         case SDL_WINDOWEVENT:
-            out.surface = e.window.windowID;
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                out.kind = InputEvent::Kind::CloseRequest;
-                return true;
-            case SDL_WINDOWEVENT_EXPOSED:
-                if (Surface *surface = find(e.window.windowID)) reshow(*surface);
-                out.kind = InputEvent::Kind::Exposed;
-                return true;
-            case SDL_WINDOWEVENT_FOCUS_LOST: {
-                // Only a loss that lasts: a menu shown without a window
-                // manager takes the keyboard for a moment and hands it back.
-                SDL_Window *window = SDL_GetWindowFromID(e.window.windowID);
-                const Surface *surface = find(e.window.windowID);
-                if (!surface || surface->popup || SDL_GetKeyboardFocus() == window) return false;
-                out.kind = InputEvent::Kind::FocusLost;
-                return true;
-            }
-            default:
-                return false;
-            }
+            return translateWindowEvent(e.window, out);
         default:
             return false;
         }
+    }
+
+    static bool withHeldModifiers(InputEvent &out) {
         out.modifiers = modifierBits(uint16_t(SDL_GetModState()));
         return out.surface != 0;
+    }
+
+    bool translateButton(const SDL_MouseButtonEvent &button, InputEvent &out) {
+        if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT) return false;
+        const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+        out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        out.surface = button.windowID;
+        out.position = Point{button.x, button.y};
+        out.button = button.button;
+        // A third press is a plain press again, as on Win32.
+        out.clicks = down && button.clicks % 2 == 0 ? 2 : 1;
+        holdMouse(button.button, down);
+        return true;
+    }
+
+    static bool translateKey(const SDL_KeyboardEvent &key, InputEvent &out) {
+        out.key = virtualKey(key.keysym);
+        if (!out.key) return false;
+        out.kind = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        out.surface = key.windowID;
+        out.repeat = key.repeat != 0;
+        out.modifiers = modifierBits(key.keysym.mod);
+        return out.surface != 0;
+    }
+
+    bool translateWindowEvent(const SDL_WindowEvent &window, InputEvent &out) {
+        out.surface = window.windowID;
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.kind = InputEvent::Kind::CloseRequest;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (Surface *surface = find(window.windowID)) reshow(*surface);
+            out.kind = InputEvent::Kind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Only a loss that lasts: a menu shown without a window
+            // manager takes the keyboard for a moment and hands it back.
+            const Surface *surface = find(window.windowID);
+            if (!surface || surface->popup || SDL_GetKeyboardFocus() == surface->window) return false;
+            out.kind = InputEvent::Kind::FocusLost;
+            return true;
+        }
+        default:
+            return false;
+        }
     }
 
     // While a button is held the pointer belongs to the surface it went down
@@ -342,7 +367,7 @@ private:
     bool audioStarted_ = false;
     std::unique_ptr<ToneOutput> tones_ = std::make_unique<ToneOutput>();
     std::map<SurfaceId, Surface> surfaces_;
-    std::vector<SurfaceId> shownOrder_;
+    SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
     unsigned buttonsHeld_ = 0;
     int xConnection_ = -1;  // on X11, where to sleep between events
 };
