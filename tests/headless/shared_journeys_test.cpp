@@ -213,23 +213,31 @@ std::string SharedJourney::play(const JourneyStep &step) {
 
 void SharedJourney::playJourney(const Journey &journey) {
     start();
+    int firstFailure = 0;
+    auto failed = [&](int stepNumber, const std::string &failure) {
+        if (firstFailure != 0) return;  // the results keep the first
+        firstFailure = stepNumber;
+        recordOutcome(journey, stepNumber, failure);
+    };
     for (int i = 0; i < journey.stepCount; ++i) {
         const JourneyStep &step = journey.steps[i];
         std::string failure = play(step);
-        if (!failure.empty()) {
-            recordOutcome(journey, i + 1, failure);
-            FAIL() << "FIDELITY: the native core on the headless host differs at journey " << journey.name << ", step "
-                   << i + 1 << " of " << journey.stepCount << ", " << step.where << " `" << step.source
-                   << "`: " << failure;
-        }
+        if (failure.empty()) continue;
+        failed(i + 1, failure);
+        ADD_FAILURE() << "FIDELITY: the native core on the headless host differs at journey " << journey.name
+                      << ", step " << i + 1 << " of " << journey.stepCount << ", " << step.where << " `" << step.source
+                      << "`: " << failure;
+        // Nothing after it depends on where a window stands; anything else
+        // the later steps build on.
+        if (step.kind != StepKind::ExpectPlaced) return;
     }
     if (tones().size() > tonesExpected_) {
         std::string failure = "tones no step expected; heard in all: " + heardSoFar();
-        recordOutcome(journey, journey.stepCount, failure);
-        FAIL() << "FIDELITY: the native core on the headless host differs at the end of journey " << journey.name
-               << ": " << failure;
+        failed(journey.stepCount, failure);
+        ADD_FAILURE() << "FIDELITY: the native core on the headless host differs at the end of journey " << journey.name
+                      << ": " << failure;
     }
-    recordOutcome(journey, 0, "");
+    if (firstFailure == 0) recordOutcome(journey, 0, "");
 }
 
 TEST_P(SharedJourney, PlaysAsOnTheReference) { playJourney(*GetParam()); }

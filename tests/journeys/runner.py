@@ -16,17 +16,20 @@ tests/x11/native_journeys.py hold the two desktop builds):
     wait_shown(window) / wait_gone(window)
     window_rect(dialog)          (x, y, width, height) on the screen
     focus(dialog)                the focused control's identifier, None for
-                                 none; raises NotObservable where it cannot
-                                 be seen
+                                 none
     tones(count)                 waits until at least count tones have been
                                  heard; [(frequency, length ms)] so far
     heard()                      the tones heard so far, without waiting
     exit_status()                waits for the program to end
     failure_details()            (optional) what helps after a failure
 
-Results go, one line a journey, into RESULTS/<build>.txt (see results.py),
-which compare_builds.py reads to say which build differs where.
+A journey stops at the first step that fails, as later steps build on
+it; only a window's place is checked without stopping, since nothing
+after depends on where a window stands.  Results go, one line a journey
+(its first failure), into RESULTS/<build>.txt (see results.py), which
+compare_builds.py reads to say which build differs where.
 """
+import glob
 import os
 import sys
 import time
@@ -41,8 +44,8 @@ import wheezle_tables as tables  # noqa: E402
 from xdesktop import Failure, WAIT_SECONDS  # noqa: E402
 
 
-class NotObservable(Exception):
-    """The build cannot show this; the step is noted, not failed."""
+# Nothing after them depends on these, so a journey goes on past them.
+CHECKED_WITHOUT_STOPPING = ("expect-placed",)
 
 
 def _tone_text(tone):
@@ -61,22 +64,24 @@ class Player:
         self.build = build
         self.journey = journey
         self.tones_expected = 0
-        self.unobserved = []
 
     def play(self):
+        """The failed steps, [(step number, what happened)], in order."""
+        failures = []
         for number, step in enumerate(self.journey.steps, 1):
             started = time.monotonic()
             try:
                 getattr(self, "_" + step.kind.replace("-", "_"))(step)
-            except NotObservable as why:
-                self.unobserved.append((number, str(why)))
             except Failure as failure:
-                return number, str(failure)
+                failures.append((number, str(failure)))
+                if step.kind not in CHECKED_WITHOUT_STOPPING:
+                    return failures
             print("   %2d %5.2f s  %s" % (number, time.monotonic() - started, step.source), flush=True)
         leftover = self.build.heard()[self.tones_expected:]
         if leftover:
-            return len(self.journey.steps), "tones no step expected: " + ", ".join(map(_tone_text, leftover))
-        return None
+            failures.append((len(self.journey.steps),
+                             "tones no step expected: " + ", ".join(map(_tone_text, leftover))))
+        return failures
 
     # ---- steps a person takes ----
 
@@ -148,6 +153,13 @@ class Player:
             raise Failure("exit status %s, expected %d" % (status, step.status))
 
 
+def forget_screenshots(directory, journey):
+    """Removes a journey's pictures of an earlier run, so that a failure's
+    picture from then is not taken for today's."""
+    for path in glob.glob(os.path.join(directory, "journey-%s-*.png" % journey)):
+        os.remove(path)
+
+
 def run(build, results_dir, only=None):
     """Plays every journey (or those named in only) on the build; prints
     what happened; writes the build's results; the exit status for ctest."""
@@ -156,11 +168,9 @@ def run(build, results_dir, only=None):
     for journey in chosen:
         print("== %s: journey %s (%s)" % (build.name, journey.name, journey.where), flush=True)
         started = time.monotonic()
-        player = None
         try:
             build.start(journey)
-            player = Player(build, journey)
-            failed = player.play()
+            failed = Player(build, journey).play()
             if failed:
                 try:
                     build.screenshot("failure")
@@ -169,21 +179,16 @@ def run(build, results_dir, only=None):
                 if hasattr(build, "failure_details"):
                     print(build.failure_details())
         except Failure as failure:
-            failed = (0, "the program did not start: %s" % failure)
+            failed = [(0, "the program did not start: %s" % failure)]
         except Exception:
-            failed = (0, "the runner broke: " + traceback.format_exc())
+            failed = [(0, "the runner broke: " + traceback.format_exc())]
         finally:
             try:
                 build.stop()
             except Exception as error:
                 print("   (stopping the program: %s)" % error)
         seconds = time.monotonic() - started
-        if player:
-            for number, why in player.unobserved:
-                print("   step %d %s: not observed on %s: %s"
-                      % (number, journey.steps[number - 1].describe(), build.title, why))
-        if failed:
-            number, message = failed
+        for number, message in failed:
             step = journey.steps[number - 1].describe() if number else "(start)"
             if build.name == results.REFERENCE:
                 print("FAILED on %s, the reference: journey %s fails at step %d of %d, %s: %s\n"
@@ -192,6 +197,9 @@ def run(build, results_dir, only=None):
             else:
                 print("FIDELITY: %s differs at journey %s, step %d of %d, %s: %s"
                       % (build.title, journey.name, number, len(journey.steps), step, message), flush=True)
+        if failed:
+            number, message = failed[0]
+            step = journey.steps[number - 1].describe() if number else "(start)"
             outcomes.append(results.Outcome(journey.name, False, number, step, message))
         else:
             print("   passed, %d steps in %.1f s" % (len(journey.steps), seconds), flush=True)

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
 import runner  # noqa: E402
+from runner import forget_screenshots  # noqa: E402
 import screen_reading  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
 from dialog_geometry import DialogOnScreen  # noqa: E402
@@ -49,6 +50,7 @@ class WineBuild:
 
     def start(self, journey):
         self.journey = journey
+        forget_screenshots(self.session.screenshots, journey.name)
         self.program = self.session.start_program()
         self.program.attach()
         self.session.find_desktop()

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
 import runner  # noqa: E402
+from runner import forget_screenshots  # noqa: E402
 import screen_reading  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
 from dialog_geometry import DialogOnScreen  # noqa: E402
@@ -47,12 +48,21 @@ class NativeBuild:
 
     def start(self, journey):
         self.journey = journey
+        if journey:
+            forget_screenshots(self.screenshots, journey.name)
         self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.extra_env)
+        # A person starts once the icon is there and drawn.  (A double-click
+        # within moments of its window appearing is at times taken for a
+        # single click: about one start in five here.)
+        self.wait_shown("icon")
+        self.desk.still()
 
     def stop(self):
         if self.program:
             self.program.close()
             self.program = None
+            # The next run must not find this one's windows on their way out.
+            wait_for(lambda: not self.desk.shown_windows(), "the program's windows to go")
 
     def failure_details(self):
         return "the program's stderr:\n" + self.program.stderr() if self.program else ""
