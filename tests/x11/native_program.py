@@ -40,7 +40,9 @@ class NativeProgram:
         match = re.search(r"height (\d+), ascent (\d+), average width (\d+)", line)
         check(match, "unexpected host line: " + line)
         self.host_line = line
-        self.base_units = (int(match.group(3)), int(match.group(1)))
+        self.font = {"height": int(match.group(1)), "ascent": int(match.group(2)),
+                     "average_width": int(match.group(3))}
+        self.base_units = (self.font["average_width"], self.font["height"])
 
     def _host_line(self):
         check(self.proc.poll() is None, "the program exited early: " + self.stderr())
