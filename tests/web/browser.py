@@ -26,6 +26,7 @@ import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "x11"))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import desktop  # noqa: E402
 from desktop import Failure, check, wait_for  # noqa: E402,F401
@@ -129,8 +130,11 @@ class DevTools:
 class Page(desktop.Desktop):
     """An Xvfb with Chromium showing the page, its sound recorded."""
 
-    def __init__(self, page_dir, name, shots_dir, width=1024, height=768):
+    # The X screen is a little larger than the browser's window, so that the
+    # window keeps its size: a page of 1024 x 768, the native tests' screen.
+    def __init__(self, page_dir, name, shots_dir, width=1040, height=800):
         super().__init__(None, name, shots_dir, width, height)
+        self.stderr_path = os.path.join(self.tmp, "browser.stderr")
         self.page_dir = page_dir
         self.server = None
         self.browser = None

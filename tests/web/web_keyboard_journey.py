@@ -5,8 +5,8 @@ person would: the same journey as the native build's (tests/x11).
 usage: web_keyboard_journey.py PAGE_DIR SCREENSHOT_DIR
 
 The icon stands at the canvas's bottom left with its caption; a
-double-click opens the keyboard just above it (left 6, its bottom on the
-canvas's, as the layer places it natively); clicks on keys of the top, a middle
+double-click opens the keyboard just above it (left 6, its bottom 3 pixels
+above the canvas's, as the platform places it); clicks on keys of the top, a middle
 and the bottom row sound their pitches, also when the clicks come faster
 than the notes; TAB moves along the keys (the browser's focus stays on the
 canvas) and Space and Return play the focused one; dragging the thumb past
@@ -27,7 +27,7 @@ from browser import check
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import layout  # noqa: E402
-from keyboard_journey import icon_shows_its_caption  # noqa: E402
+from native_only import icon_shows_its_caption  # noqa: E402
 
 def journey(p):
     p.start()
@@ -35,13 +35,14 @@ def journey(p):
     width, height = p.canvas_size()
     check(icon[0] == 0 and icon[1] + icon[3] == height, "the icon is at %s, not at the bottom left" % (icon,))
     shot = p.screenshot("icon")
-    icon_shows_its_caption(p, shot, icon)
+    icon_shows_its_caption(p.pixels(shot, (0, 0) + tuple(p.desk.size)), icon)
 
     p.click(icon[0] + icon[2] // 2, icon[1] + 16, repeat=2)
     window = p.wait_window("keyboard")
-    # As the layer places it natively: its template position from the
-    # icon's client origin, moved up to lie on the screen.
-    check(window[0] == 6 and window[1] + window[3] == height,
+    # As the platform places it: its template position from the icon's
+    # client origin, moved up to lie on the screen, its bottom a frame's
+    # width (3) above the screen's.
+    check(window[0] == 6 and window[1] + window[3] == height - 3,
           "the keyboard opened at %s, not just above the icon" % (window,))
     keyboard = layout.Dialog(window, layout.KEYBOARD_DLU, *browser.BASE_UNITS)
     check(keyboard.client[2] == 240 and keyboard.client[3] == 150,

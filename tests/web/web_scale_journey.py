@@ -7,7 +7,8 @@ usage: web_scale_journey.py PAGE_DIR SCREENSHOT_DIR
 
 Chromium runs with a device scale factor of 2; the canvas then has two
 device pixels per CSS pixel, the layer's scale is 2: the icon is 152 x 112,
-the keyboard opens at left 12 with its bottom on the canvas's, and a click
+the keyboard opens at left 12 with its bottom a frame's width (6) above
+the canvas's, and a click
 on its key "A" (found from the template, at the native host's base units
 for scale 2: the dialog font's em of 21 pixels) plays 440 Hz for 250 ms.
 """
@@ -30,7 +31,7 @@ def journey(p):
     check(icon[2:] == (152, 112), "the icon is %dx%d, not twice 76x56" % icon[2:])
     p.click(icon[0] + icon[2] // 2, icon[1] + 32, repeat=2)
     window = p.wait_window("keyboard")
-    check(window[0] == 12 and window[1] + window[3] == height,
+    check(window[0] == 12 and window[1] + window[3] == height - 6,
           "the keyboard opened at %s, not just above the icon" % (window,))
     keyboard = layout.Dialog(window, layout.KEYBOARD_DLU, 12, 24)
     check(keyboard.client[2:] == (480, 300), "the keyboard's client area is %dx%d, not twice 240x150"
