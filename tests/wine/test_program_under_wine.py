@@ -127,7 +127,7 @@ class Journeys(unittest.TestCase):
         made."""
         mark = self.program.mark()
         if how == "double-click":
-            session.click(*want.icon_click_point(window_rect(session.window("main"))), count=2)
+            session.click(*want.icon_click_point(window_rect(session.window("main"))), repeat=2)
         else:
             session.post("main", "WM_SYSCOMMAND", how)
         dialog = session.window(want.KEYBOARD_CAPTION)

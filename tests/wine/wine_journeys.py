@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
 import runner  # noqa: E402
+from gestures import Gestures  # noqa: E402
 from runner import forget_screenshots  # noqa: E402
 import screen_reading  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
@@ -36,12 +37,13 @@ def rect_of(record):
     return (left, top, number(record, "sright") - left, number(record, "sbottom") - top)
 
 
-class WineBuild:
+class WineBuild(Gestures):
     name = "wine"
     title = "the Windows build under Wine"
 
     def __init__(self, session):
         self.session = session
+        self.pointer = session
         self.program = None
         self.journey = None
         self.base_units = None
@@ -84,23 +86,6 @@ class WineBuild:
         return rect_of(self.session.window(self.target(name)))
 
     # ---- a person's gestures ----
-
-    def double_click_icon(self):
-        self.session.click(*tables.icon_click_point(self.window_rect("icon")), count=2)
-
-    def right_click(self, window):
-        if window == "icon":
-            point = tables.icon_click_point(self.window_rect("icon"))
-        else:
-            point = self.dialog(window).caption_point()
-        self.session.click(*point, button=3)
-
-    def click(self, dialog, point):
-        self.session.click(*self.dialog(dialog).point(*point))
-
-    def drag(self, dialog, start, end):
-        on_screen = self.dialog(dialog)
-        self.session.drag(on_screen.point(*start), on_screen.point(*end))
 
     def click_menu(self, text, from_bottom):
         def popup():

@@ -312,8 +312,8 @@ class WineSession:
     def _screen(self, x, y):
         return x + self.desktop_origin[0], y + self.desktop_origin[1]
 
-    def click(self, x, y, count=1, button=1):
-        self.desk.click(*self._screen(x, y), button=button, repeat=count)
+    def click(self, x, y, button=1, repeat=1):
+        self.desk.click(*self._screen(x, y), button=button, repeat=repeat)
 
     def drag(self, start, end, steps=6):
         """Presses the left button at start, moves to end in steps, releases."""

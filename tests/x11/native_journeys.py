@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
 import runner  # noqa: E402
+from gestures import Gestures  # noqa: E402
 from runner import forget_screenshots  # noqa: E402
 import screen_reading  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
@@ -31,7 +32,7 @@ from native_program import NativeProgram  # noqa: E402
 from xdesktop import Failure, XDesktop, crop, wait_for  # noqa: E402
 
 
-class NativeBuild:
+class NativeBuild(Gestures):
     name = "native"
     title = "the native build in Xvfb"
 
@@ -39,6 +40,7 @@ class NativeBuild:
         self.program_path = program_path
         self.extra_env = extra_env
         self.desk = desk
+        self.pointer = desk
         self.tmp = tmp
         self.screenshots = screenshots
         self.program = None
@@ -83,23 +85,6 @@ class NativeBuild:
                                           self.program.base_units)
 
     # ---- a person's gestures ----
-
-    def double_click_icon(self):
-        self.desk.click(*tables.icon_click_point(self.window_rect("icon")), repeat=2)
-
-    def right_click(self, window):
-        if window == "icon":
-            point = tables.icon_click_point(self.window_rect("icon"))
-        else:
-            point = self.dialog(window).caption_point()
-        self.desk.click(*point, button=3)
-
-    def click(self, dialog, point):
-        self.desk.click(*self.dialog(dialog).point(*point))
-
-    def drag(self, dialog, start, end):
-        on_screen = self.dialog(dialog)
-        self.desk.drag(on_screen.point(*start), on_screen.point(*end))
 
     def click_menu(self, text, from_bottom):
         # The host shows a popup menu as an X window with no name.
