@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
 import browser  # noqa: E402
 import runner  # noqa: E402
+from gestures import Gestures  # noqa: E402
 from runner import forget_screenshots  # noqa: E402
 import screen_reading  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
@@ -31,13 +32,14 @@ from xdesktop import Failure, crop, wait_for  # noqa: E402
 import captured_sound  # noqa: E402
 
 
-class WebBuild:
+class WebBuild(Gestures):
     name = "web"
     title = "the web page in Chromium"
 
     def __init__(self, page, screenshots):
         self.page = page
         self.desk = page.desk
+        self.pointer = page.desk
         self.screenshots = screenshots
         self.journey = None
         self.first_sample = 0
@@ -81,23 +83,6 @@ class WebBuild:
         return DialogOnScreen.from_window(self.window_rect(name), tables.TEMPLATES[name].size, browser.BASE_UNITS)
 
     # ---- a person's gestures ----
-
-    def double_click_icon(self):
-        self.desk.click(*tables.icon_click_point(self.window_rect("icon")), repeat=2)
-
-    def right_click(self, window):
-        if window == "icon":
-            point = tables.icon_click_point(self.window_rect("icon"))
-        else:
-            point = self.dialog(window).caption_point()
-        self.desk.click(*point, button=3)
-
-    def click(self, dialog, point):
-        self.desk.click(*self.dialog(dialog).point(*point))
-
-    def drag(self, dialog, start, end):
-        on_screen = self.dialog(dialog)
-        self.desk.drag(on_screen.point(*start), on_screen.point(*end))
 
     def click_menu(self, text, from_bottom):
         def popup():
