@@ -17,8 +17,13 @@
 // which gives back its configuration and caches.
 //
 // Texts arrive as the program's 8-bit strings (Windows-1252) and are laid
-// out glyph by glyph: no shaping and no kerning, as GetTextExtentPoint
-// measures.  The dialogs use a few dozen characters; each is rendered once,
+// out glyph by glyph, each pen the sum of the hinted advances before it
+// with the face's pair kerning (unrounded), floored to a pixel; a text
+// spans from its leftmost ink (or the pen's start) to its rightmost ink or
+// the final pen.  That is the layout SDL2_ttf gave these texts through
+// HarfBuzz, which the dialogs were checked against and which the web
+// host's tables repeat; nothing else of shaping applies to these faces and
+// texts.  The dialogs use a few dozen characters; each is rendered once,
 // when first needed, and kept, and so is each text drawn (a frame draws
 // the same few again and again).
 
@@ -92,6 +97,8 @@ std::optional<FontFace> match(const Choice &choice, int pixelSize) {
 
 // The platform's character height for 8 pt at 96 dpi times the scale.
 int pixelSizeFor(int scale) { return int(std::lround(8.0 * 96.0 * scale / 72.0)); }
+
+constexpr uint32_t kSoftHyphen = 0xAD;
 
 // Windows-1252's 0x80..0x9F; 0 where the code page has no character.
 const uint16_t kHighControls[32] = {
@@ -199,9 +206,13 @@ const DialogFont::Glyph &DialogFont::glyph(uint8_t byte) const {
     glyph.loaded = true;
     uint32_t code = byte;
     if (byte >= 0x80 && byte < 0xA0) code = kHighControls[byte - 0x80] ? kHighControls[byte - 0x80] : '?';
+    // The soft hyphen only marks where a word may break: it takes no room
+    // and shows nothing, as HarfBuzz had it.
+    if (code == kSoftHyphen) return glyph;
     if (FT_Load_Char(face_, code, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return glyph;
     const FT_GlyphSlot slot = face_->glyph;
+    glyph.index = FT_Get_Char_Index(face_, code);
     glyph.advance = slot->advance.x;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
@@ -214,18 +225,24 @@ const DialogFont::Glyph &DialogFont::glyph(uint8_t byte) const {
     return glyph;
 }
 
+long DialogFont::kerning(const Glyph &first, std::string_view rest) const {
+    if (rest.empty() || !FT_HAS_KERNING(face_)) return 0;
+    FT_Vector kern{0, 0};
+    if (FT_Get_Kerning(face_, first.index, glyph(static_cast<uint8_t>(rest.front())).index, FT_KERNING_UNFITTED,
+                       &kern) != 0)
+        return 0;
+    return kern.x;
+}
+
 DialogFont::Extent DialogFont::extent(std::string_view text) const {
-    // The pen advances by whole hinted pixels; the text spans from the
-    // leftmost ink (or the pen's start) to the rightmost ink (or the pen's
-    // end).
     long pen = 0;
     int left = 0, right = 0;
-    for (char c : text) {
-        const Glyph &g = glyph(static_cast<uint8_t>(c));
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph &g = glyph(static_cast<uint8_t>(text[i]));
         const int x = floor26(pen) + g.left;
         left = std::min(left, x);
         right = std::max(right, x + g.width);
-        pen += g.advance;
+        pen += g.advance + kerning(g, text.substr(i + 1));
     }
     right = std::max(right, floor26(pen));
     return Extent{left, right};
@@ -254,20 +271,21 @@ SDL_Surface *DialogFont::render(std::string_view text, Color color) const {
     const int stride = surface->pitch / 4;
     for (int i = 0; i < stride * h; ++i) pixels[i] = rgb;  // transparent, in the text's colour
     long pen = 0;
-    for (char c : text) {
-        const Glyph &g = glyph(static_cast<uint8_t>(c));
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph &g = glyph(static_cast<uint8_t>(text[i]));
         const int x0 = floor26(pen) + g.left - e.left, y0 = metrics_.ascent - g.top;
         for (int y = 0; y < g.rows; ++y) {
             if (y0 + y < 0 || y0 + y >= h) continue;
             for (int x = 0; x < g.width; ++x) {
                 if (x0 + x < 0 || x0 + x >= w) continue;
                 uint32_t &pixel = pixels[(y0 + y) * stride + x0 + x];
-                // Where glyphs overlap the ink adds up, as far as opaque.
-                const uint32_t ink = std::min<uint32_t>(255, (pixel >> 24) + g.coverage[size_t(y * g.width + x)]);
+                // Where glyphs overlap, their coverages are combined bit
+                // by bit, as SDL2_ttf combined them: the same pixels.
+                const uint32_t ink = (pixel >> 24) | g.coverage[size_t(y * g.width + x)];
                 pixel = ink << 24 | rgb;
             }
         }
-        pen += g.advance;
+        pen += g.advance + kerning(g, text.substr(i + 1));
     }
     rendered_.emplace(std::move(key), surface);
     return surface;

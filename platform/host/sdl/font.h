@@ -48,7 +48,8 @@ public:
 private:
     struct Glyph {
         bool loaded = false;
-        long advance = 0;  // 26.6 pixels
+        unsigned index = 0;  // in the face
+        long advance = 0;    // 26.6 pixels
         int left = 0, top = 0, width = 0, rows = 0;
         std::vector<uint8_t> coverage;  // width x rows, 0..255
     };
@@ -60,6 +61,9 @@ private:
 
     const Glyph &glyph(uint8_t byte) const;
     Extent extent(std::string_view text) const;
+    // The pair kerning between a glyph and the first character of rest
+    // (26.6 pixels).
+    long kerning(const Glyph &first, std::string_view rest) const;
     void forgetRendered() const;
 
     FT_Library library_;
