@@ -11,10 +11,12 @@
 // The framebuffer hint is set before SDL starts: without it SDL backs window
 // surfaces with the GL stack, ten times the memory and start-up time.
 //
-// Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise it is
-// the display's DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font,
-// scale and audio device chosen on stderr.  SDL's own variables apply
-// (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...).
+// Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise, or
+// when it is no such number (one line of warning), it is the display's
+// DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font, scale and audio
+// device chosen on stderr.  SDL's own variables apply (SDL_VIDEODRIVER,
+// SDL_AUDIODRIVER, ...); SDL_VIDEODRIVER set to the empty string is taken
+// as unset.
 //
 // Sound starts when the program first waits for input, so that connecting
 // to a sound server does not hold up the first frame.
@@ -35,11 +37,13 @@
 
 #include <poll.h>
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,31 +64,72 @@ struct Surface {
 // Win32's double-click rectangle is 4 pixels wide around the first click.
 constexpr int kDoubleClickRadius = 2;
 
+// A variable set to the empty string counts as unset: "SDL_VIDEODRIVER="
+// on a command line chooses no driver.
+const char *setting(const char *name) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// libwayland finds its socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a
+// path or WAYLAND_SOCKET an inherited descriptor; without any of them it
+// cannot connect, and says so on stderr, a second line beside ours.
+bool waylandCanConnect() {
+    const char *name = setting("WAYLAND_DISPLAY");
+    return setting("WAYLAND_SOCKET") || (name && name[0] == '/') || setting("XDG_RUNTIME_DIR");
+}
+
+// Where the program looked for a display, for the error that none answered.
+std::string displaysTried() {
+    std::string tried;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!tried.empty()) tried += ", ";
+        const char *value = setting(name);
+        tried += value ? std::string("nothing answers at ") + name + "=" + value : std::string(name) + " is not set";
+    }
+    return tried;
+}
+
 bool startVideo(std::string &error) {
     // Either desktop, never a console takeover (kmsdrm) or an invisible
-    // driver: without a display the program should say so and stop.
-    if (std::getenv("SDL_VIDEODRIVER")) {
+    // driver: without a display the program should say so and stop.  A
+    // driver the user names is theirs.
+    if (const char *chosen = setting("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        error = std::string("cannot open a window with SDL_VIDEODRIVER=") + chosen + " (" + SDL_GetError() + "; " +
+                displaysTried() + ")";
         return false;
     }
     for (const char *driver : {"x11", "wayland"}) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (driver == std::string_view("wayland") && !waylandCanConnect()) continue;
+        // Above an empty SDL_VIDEODRIVER, which SDL would read as "any
+        // driver at all", the invisible ones included.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
-    error = "cannot open a window: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY)";
+    error = "cannot open a window: no X11 or Wayland display (" + displaysTried() + ")";
     return false;
 }
 
-int chooseScale() {
-    if (const char *forced = std::getenv("WHEEZLE_SCALE")) {
-        const int scale = std::atoi(forced);
-        if (scale >= 1 && scale <= 4) return scale;
-    }
+int displayScale() {
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= 48 && dpi <= 480)
         return std::clamp(int(std::lround(dpi / 96.0f)), 1, 4);
     return 1;
+}
+
+// WHEEZLE_SCALE, when set, is a whole number from 1 to 4; anything else
+// gets one line of warning and the display's own scale.
+int chooseScale() {
+    const int automatic = displayScale();
+    const char *forced = setting("WHEEZLE_SCALE");
+    if (!forced) return automatic;
+    char *end = nullptr;
+    const long scale = std::strtol(forced, &end, 10);
+    if (end != forced && *end == '\0' && scale >= 1 && scale <= 4) return int(scale);
+    std::fprintf(stderr, "%s: WHEEZLE_SCALE=%s is not a scale from 1 to 4; using %d, the display's\n",
+                 program_invocation_short_name, forced, automatic);
+    return automatic;
 }
 
 class SdlHost final : public Host {
