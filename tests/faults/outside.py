@@ -12,6 +12,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import desktop  # noqa: E402
+import layout  # noqa: E402,F401
 from desktop import check  # noqa: E402,F401
 
 
