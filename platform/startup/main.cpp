@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 #include "kernel32/program_module.h"
+#include "startup/signals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,8 +43,9 @@ const char *programName(const char *argv0) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    startup::catchStopSignals();
     std::string error;
-    std::unique_ptr<host::Host> desktop = host::sdl::create(error);
+    std::unique_ptr<host::Host> desktop = host::sdl::create(error, {startup::stopSignalFd(), startup::endByStopSignal});
     if (!desktop) {
         std::fprintf(stderr, "%s: %s\n", programName(argc > 0 ? argv[0] : nullptr), error.c_str());
         return 1;

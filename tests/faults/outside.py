@@ -6,6 +6,7 @@ resources, sound-server streams.
 desktop.py and layout.py are imported from tests/x11.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -90,6 +91,73 @@ def without_display(runtime_dir):
     if runtime_dir:
         env["XDG_RUNTIME_DIR"] = runtime_dir
     return env
+
+
+# ---- sound ----
+
+class ListenedSoundServer(desktop.SoundServer):
+    """desktop's PulseAudio server (a null sink) with a recorder on the
+    sink's monitor, 10 ms deep, so that the sink runs in real time as a
+    sound card's does.  Unlistened, the null sink renders in blocks of up to
+    2 s: a 250 ms tone then takes one to two seconds to be taken, and the
+    program waits that long in Beep."""
+
+    def __init__(self, tmp):
+        super().__init__(tmp)
+        self.listener = subprocess.Popen(
+            ["parec", "-d", "nul.monitor", "--rate=48000", "--channels=1", "--format=s16le", "--latency-msec=10"],
+            env=dict(os.environ, **self.env), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The block the sink rendered before the recorder came plays out first.
+        desktop.wait_for(lambda: self.sink_latency_us() < 50000, "the sink to run in real time", timeout=10)
+
+    def sink_latency_us(self):
+        result = subprocess.run(["pactl", "list", "sinks"], env=dict(os.environ, **self.env), capture_output=True,
+                                text=True, timeout=10)
+        found = re.search(r"Latency: (\d+) usec", result.stdout)
+        return int(found.group(1)) if found else 1 << 30
+
+    def stop(self):
+        if self.listener.poll() is None:
+            self.listener.kill()
+            self.listener.wait()
+        super().stop()
+
+
+def start_sound_server(d):
+    """A listened sound server for the desktop, stopped with it."""
+    d.sound_server = ListenedSoundServer(d.tmp)
+    return d.sound_server
+
+
+# ---- the program used, in a desktop.Desktop ----
+
+def open_keyboard(d):
+    """Double-clicks the icon; the keyboard dialog, placed."""
+    icon = d.window("Wheezle")
+    d.click(icon[0] + icon[2] // 2, icon[1] + 16, repeat=2)
+    return layout.Dialog(d.window("Zib Button Accordion"), layout.KEYBOARD_DLU, d.info["average_width"],
+                         d.info["height"])
+
+
+def open_help(d):
+    """From the keyboard's system menu (the keyboard has the focus)."""
+    d.key("alt+space")
+    d.key("h")
+    return d.window("Zib Button Accordion Help")
+
+
+def open_about(d):
+    """From the keyboard's system menu; About greets (55 Hz, 500 ms) as it
+    opens."""
+    d.key("alt+space")
+    d.key("a")
+
+
+def program_stderr(d):
+    """The program's stderr without the host's information lines and SDL's
+    note that it writes sound to a file."""
+    return [line for line in d.stderr().splitlines()
+            if not line.startswith("host:") and not line.startswith("CRITICAL:")]
 
 
 # ---- what a running program holds ----

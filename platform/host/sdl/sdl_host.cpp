@@ -23,6 +23,12 @@
 //
 // Missing pieces: no display makes create() fail with a one-line reason;
 // no audio makes every tone a silence of its length.
+//
+// The end from outside: a stop request of the start-up code (a signal) is
+// looked at whenever the program waits for input and before each tone; the
+// host then lets go of its windows and the audio device and hands over to
+// the start-up code, which ends the process.  A lost X server ends it at
+// once, with one line (x11_wait.cpp).
 
 #include "host/sdl/sdl_host.h"
 
@@ -134,17 +140,10 @@ int chooseScale() {
 
 class SdlHost final : public Host {
 public:
-    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info)
-        : scale_(scale), font_(std::move(font)), info_(info) {}
+    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info, StopRequests stop)
+        : scale_(scale), font_(std::move(font)), info_(info), stop_(stop) {}
 
-    ~SdlHost() override {
-        for (auto &[id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
-        surfaces_.clear();
-        tones_.reset();
-        font_.reset();
-        TTF_Quit();
-        SDL_Quit();
-    }
+    ~SdlHost() override { letGo(); }
 
     // ---- screen and surfaces ----
 
@@ -166,7 +165,10 @@ public:
                 SDL_FreeSurface(icon);
             }
         }
-        if (xConnection_ < 0) xConnection_ = x11ConnectionOf(window);
+        if (xConnection_ < 0) {
+            xConnection_ = x11ConnectionOf(window);
+            if (xConnection_ >= 0) xLoss_ = std::make_unique<X11LossWatch>(window);
+        }
         const SurfaceId id = SDL_GetWindowID(window);
         Surface &surface = surfaces_[id];
         surface.window = window;
@@ -253,6 +255,7 @@ public:
     bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override {
         startAudio();
         for (;;) {
+            if (stopRequested()) endNow();
             std::optional<uint64_t> wake = deadlineMs;
             if (const std::optional<uint64_t> close = tones_->closeDeadline())
                 wake = wake ? std::min(*wake, *close) : *close;
@@ -270,11 +273,37 @@ public:
     // ---- sound ----
 
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
+        if (stopRequested()) endNow();
         startAudio();
         tones_->play(frequencyHz, lengthMs);
     }
 
 private:
+    // Windows, audio device, font and SDL: all of it, once.
+    void letGo() {
+        if (released_) return;
+        released_ = true;
+        for (auto &[id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
+        surfaces_.clear();
+        tones_.reset();
+        font_.reset();
+        xLoss_.reset();
+        TTF_Quit();
+        SDL_Quit();
+    }
+
+    bool stopRequested() const {
+        if (stop_.fd < 0) return false;
+        pollfd request{stop_.fd, POLLIN, 0};
+        return poll(&request, 1, 0) == 1;
+    }
+
+    [[noreturn]] void endNow() {
+        letGo();
+        if (stop_.end) stop_.end();
+        std::_Exit(EXIT_FAILURE);  // end does not return
+    }
+
     // Once the program first waits, whatever it showed first is on the
     // screen: the sound server's connection no longer delays it.
     void startAudio() {
@@ -284,7 +313,9 @@ private:
         if (info_) std::fprintf(stderr, "host: audio %s\n", tones_->driver());
     }
 
-    // The next SDL event, or false once wakeMs has passed.
+    // The next SDL event, or false once wakeMs has passed or a stop is
+    // requested.  Only the X connection is slept on beside the stop
+    // request: elsewhere the start-up code's guard ends the process.
     bool nextEvent(SDL_Event &e, std::optional<uint64_t> wakeMs) {
         if (xConnection_ < 0) {
             if (!wakeMs) return SDL_WaitEvent(&e) == 1;
@@ -303,8 +334,8 @@ private:
                 if (now >= *wakeMs) return false;
                 timeout = int(std::min<uint64_t>(*wakeMs - now, INT_MAX));
             }
-            pollfd connection{xConnection_, POLLIN, 0};
-            poll(&connection, 1, timeout);
+            pollfd wakers[2] = {{xConnection_, POLLIN, 0}, {stop_.fd, POLLIN, 0}};
+            if (poll(wakers, stop_.fd >= 0 ? 2 : 1, timeout) > 0 && wakers[1].revents) return false;
         }
     }
 
@@ -415,14 +446,18 @@ private:
     SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
     unsigned buttonsHeld_ = 0;
     int xConnection_ = -1;  // on X11, where to sleep between events
+    std::unique_ptr<X11LossWatch> xLoss_;
+    StopRequests stop_;
+    bool released_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Host> create(std::string &error) {
+std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     // Before SDL starts, or the window surfaces come from the GL stack.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The process ends on SIGINT and SIGTERM as any program does.
+    // SDL's own handlers would make SIGINT and SIGTERM an event no one reads:
+    // the start-up code handles them (StopRequests).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Closing is the core's business: the close request is an input event.
@@ -466,7 +501,7 @@ std::unique_ptr<Host> create(std::string &error) {
                      SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height, m.ascent,
                      m.averageWidth);
     }
-    return std::make_unique<SdlHost>(scale, std::move(font), verbose);
+    return std::make_unique<SdlHost>(scale, std::move(font), verbose, stop);
 }
 
 }  // namespace host::sdl
