@@ -36,6 +36,7 @@
 #include "host/sdl/keys.h"
 #include "host/sdl/raster.h"
 #include "host/sdl/tone_output.h"
+#include "host/sdl/x11_colormap.h"
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
@@ -180,7 +181,7 @@ public:
     void destroySurface(SurfaceId id) override {
         auto it = surfaces_.find(id);
         if (it == surfaces_.end()) return;
-        SDL_DestroyWindow(it->second.window);
+        destroyWindow(it->second.window);
         surfaces_.erase(it);
         if (keyboard_ == id) keyboard_ = 0;
     }
@@ -283,7 +284,7 @@ private:
     void letGo() {
         if (released_) return;
         released_ = true;
-        for (auto &[id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
+        for (auto &[id, surface] : surfaces_) destroyWindow(surface.window);
         surfaces_.clear();
         tones_.reset();
         font_.reset();
@@ -462,6 +463,11 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Closing is the core's business: the close request is an input event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click is never dropped: SDL's X11 driver drops one handled within 10
+    // ms of the window's gaining the keyboard (a click that came with the
+    // focus, it reckons), and a click on a dialog that has just opened and
+    // taken the keyboard is handled in the same breath.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     ToneOutput::beforeAudioStarts();
 
     // fontconfig reads its configuration while SDL connects to the display.
