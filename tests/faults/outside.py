@@ -3,7 +3,7 @@ alone (no desktop at all), displays where no server answers, and what the
 program holds as seen from outside: descriptors, resident memory, X
 resources, sound-server streams.
 
-desktop.py and layout.py are imported from tests/x11.
+desktop.py, layout.py and captured_sound.py are imported from tests/x11.
 """
 import os
 import re
@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import desktop  # noqa: E402
+import captured_sound  # noqa: E402
 import layout  # noqa: E402,F401
 from desktop import check  # noqa: E402,F401
 
@@ -95,8 +96,8 @@ def without_display(runtime_dir):
 
 # ---- sound ----
 
-class ListenedSoundServer(desktop.SoundServer):
-    """desktop's PulseAudio server (a null sink) with a recorder on the
+class ListenedSoundServer(captured_sound.SoundServer):
+    """The tests' PulseAudio server (a null sink) with a recorder on the
     sink's monitor, 10 ms deep, so that the sink runs in real time as a
     sound card's does.  Unlistened, the null sink renders in blocks of up to
     2 s: a 250 ms tone then takes one to two seconds to be taken, and the
@@ -127,6 +128,40 @@ def start_sound_server(d):
     """A listened sound server for the desktop, stopped with it."""
     d.sound_server = ListenedSoundServer(d.tmp)
     return d.sound_server
+
+
+# ---- the program started by the test itself ----
+
+class OwnStart:
+    """The program started in a desktop.Desktop with Popen arguments of the
+    test's own (its standard streams, a new session, a signal ignored), in
+    the shape of the desktop's own start: d.app, d.info and d.stderr()
+    work as after d.start().  Waits for the host's line."""
+
+    def __init__(self, d, env, **popen):
+        self.stderr_path = os.path.join(d.tmp, "stderr-own-%d" % id(self))
+        full = dict(d.env, WHEEZLE_HOST_INFO="1", WHEEZLE_SCALE="1")
+        full.update(env)
+        with open(self.stderr_path, "wb") as err:
+            self.proc = subprocess.Popen([d.program], env=full, stderr=err, **popen)
+        line = desktop.wait_for(self._video_line, "the host's start-up line")
+        metrics = re.search(r"height (\d+), ascent (\d+), average width (\d+)", line)
+        d.native, d.app = self, self.proc
+        d.info = {"line": line, "height": int(metrics.group(1)), "average_width": int(metrics.group(3))}
+
+    def _video_line(self):
+        check(self.proc.poll() is None, "the program exited early: " + self.stderr())
+        found = [line for line in self.stderr().splitlines() if line.startswith("host: video")]
+        return found[0] if found else None
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
 
 
 # ---- the program used, in a desktop.Desktop ----

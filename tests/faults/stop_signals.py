@@ -18,7 +18,6 @@ end still comes within 1 s.  A signal ignored when the program starts
 """
 import fcntl
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -41,16 +40,10 @@ def start_on_terminal(d, env):
     def become_foreground():
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
-    full = dict(d.env, WHEEZLE_HOST_INFO="1", WHEEZLE_SCALE="1")
-    full.update(env)
-    d.app = subprocess.Popen([d.program], env=full, stdin=slave, stdout=slave, stderr=open(d.stderr_path, "wb"),
-                             start_new_session=True, preexec_fn=become_foreground)
-    os.close(slave)
-    desktop.wait_for(lambda: [line for line in d.stderr().splitlines() if line.startswith("host: audio")],
-                     "the program to start")
-    line = [line for line in d.stderr().splitlines() if line.startswith("host: video")][0]
-    metrics = re.search(r"height (\d+), ascent (\d+), average width (\d+)", line)
-    d.info = {"line": line, "height": int(metrics.group(1)), "average_width": int(metrics.group(3))}
+    try:
+        outside.OwnStart(d, env, stdin=slave, stdout=slave, start_new_session=True, preexec_fn=become_foreground)
+    finally:
+        os.close(slave)
     return master
 
 
@@ -124,9 +117,8 @@ def offscreen(d):
 
 
 def ignored_at_start(d):
-    env = dict(d.env, SDL_AUDIODRIVER="dummy", WHEEZLE_HOST_INFO="1")
-    d.app = subprocess.Popen([d.program], env=env, stdout=subprocess.DEVNULL, stderr=open(d.stderr_path, "wb"),
-                             preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+    outside.OwnStart(d, {"SDL_AUDIODRIVER": "dummy"}, stdout=subprocess.DEVNULL,
+                     preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
     d.window("Wheezle")
     d.app.send_signal(signal.SIGHUP)
     time.sleep(1.5)

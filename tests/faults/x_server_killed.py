@@ -33,7 +33,7 @@ def case(state):
         check(d.app.poll() is None, "the program ended before the X server did")
         shot = d.screenshot("before")
         started = time.monotonic()
-        d.xvfb.kill()
+        d.desk.xvfb.kill()
         try:
             status = d.app.wait(timeout=10)
         except Exception:
