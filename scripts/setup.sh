@@ -28,6 +28,7 @@ test_packages=(
     python3-numpy python3-xlib                        # measuring sound, the benchmarks' clicks
     wine wine32:i386                                  # the Windows build, run for real
     pulseaudio pulseaudio-utils                       # the benchmarks' sound server
+    fonts-urw-base35                                  # a dingbat face, for the unreadable-font test
 )
 
 web_packages=(

@@ -17,6 +17,7 @@
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 #include "kernel32/program_module.h"
+#include "startup/signals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -100,8 +101,9 @@ int main(int argc, char **argv) {
     case Answered::no:
         break;
     }
+    startup::catchStopSignals();
     std::string error;
-    std::unique_ptr<host::Host> desktop = host::sdl::create(error);
+    std::unique_ptr<host::Host> desktop = host::sdl::create(error, {startup::stopSignalFd(), startup::endByStopSignal});
     if (!desktop) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 1;

@@ -4,12 +4,17 @@
 // it is installed, else a face metric-compatible with Arial (Liberation
 // Sans, Arimo), which keeps dialog texts the width their templates were
 // laid out for, and only then the default sans; a user's own fontconfig
-// rules apply to every one of these questions.  FreeType renders it at
-// the platform's size for 8 pt: round(8 * 96 * scale / 72) pixels to the
-// em, 11 at scale 1, hinted and anti-aliased.  The metrics are those Win32
-// reports for a dialog font: height = ascent + descent (the face's design
-// ascender and descender at that size, rounded up), average width = the
-// width of "A".."Z" "a".."z" divided by 26, plus one, halved.
+// rules apply to every one of these questions.  A face that cannot show
+// the program's texts (a symbol or dingbat face) never counts; when none of
+// these is fit, the closest fit face of any family is taken.  With no fit
+// face at all the host does not start, and the error names the package that
+// provides one: a clear error is better than an unreadable dialog.
+// FreeType renders the face at the platform's size for 8 pt:
+// round(8 * 96 * scale / 72) pixels to the em, 11 at scale 1, hinted and
+// anti-aliased.  The metrics are those Win32 reports for a dialog font:
+// height = ascent + descent (the face's design ascender and descender at
+// that size, rounded up), average width = the width of "A".."Z" "a".."z"
+// divided by 26, plus one, halved.
 //
 // Finding the face (fontconfig reading its configuration and caches, some
 // milliseconds) is apart from opening it, so that it can run while SDL
@@ -68,30 +73,66 @@ bool hasFamily(FcPattern *font, const std::vector<const char *> &names) {
     return false;
 }
 
-std::optional<FontFace> match(const Choice &choice, int pixelSize) {
+// The program's texts are Windows-1252.  A face fit for them has printable
+// ASCII and the code page's quotes, dashes and ellipsis: symbol and dingbat
+// faces put their pictures at the letters' codes (fontconfig counts those as
+// Latin) and have none of the latter, and a dialog in one is unreadable.
+bool showsTheProgramsTexts(FcPattern *font) {
+    FcCharSet *chars = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+    for (FcChar32 c = 0x20; c < 0x7F; ++c)
+        if (!FcCharSetHasChar(chars, c)) return false;
+    for (FcChar32 c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2026})
+        if (!FcCharSetHasChar(chars, c)) return false;
+    return true;
+}
+
+std::optional<FontFace> faceOf(FcPattern *font) {
+    FcChar8 *file = nullptr, *family = nullptr, *style = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    FontFace face{reinterpret_cast<const char *>(file), "", ""};
+    if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
+        face.family = reinterpret_cast<const char *>(family);
+    if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch)
+        face.style = reinterpret_cast<const char *>(style);
+    return face;
+}
+
+FcPattern *patternFor(const char *family, int pixelSize) {
     FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(choice.ask));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family));
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+std::optional<FontFace> match(const Choice &choice, int pixelSize) {
+    FcPattern *pattern = patternFor(choice.ask, pixelSize);
     FcResult result = FcResultNoMatch;
     FcPattern *font = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!font) return std::nullopt;
-
     std::optional<FontFace> face;
-    FcChar8 *file = nullptr, *family = nullptr, *style = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
-        (choice.accept.empty() || hasFamily(font, choice.accept))) {
-        face = FontFace{reinterpret_cast<const char *>(file), "", ""};
-        if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
-            face->family = reinterpret_cast<const char *>(family);
-        if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch)
-            face->style = reinterpret_cast<const char *>(style);
-    }
+    if ((choice.accept.empty() || hasFamily(font, choice.accept)) && showsTheProgramsTexts(font)) face = faceOf(font);
     FcPatternDestroy(font);
+    return face;
+}
+
+// When even the default sans is unfit: the first face of any family, in
+// fontconfig's order of likeness to it, that shows the texts.
+std::optional<FontFace> firstFitFace(int pixelSize) {
+    FcPattern *pattern = patternFor("sans-serif", pixelSize);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!fonts) return std::nullopt;
+    std::optional<FontFace> face;
+    for (int i = 0; i < fonts->nfont && !face; ++i)
+        if (showsTheProgramsTexts(fonts->fonts[i])) face = faceOf(fonts->fonts[i]);
+    FcFontSetDestroy(fonts);
     return face;
 }
 
@@ -140,6 +181,8 @@ std::vector<FontFace> dialogFontFaces() {
     // The size matters only to faces drawn as bitmaps; any scale will do.
     for (const Choice &choice : kChoices)
         if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) faces.push_back(*face);
+    if (faces.empty())
+        if (std::optional<FontFace> face = firstFitFace(pixelSizeFor(1))) faces.push_back(*face);
     FcFini();
     return faces;
 }
@@ -163,7 +206,9 @@ std::unique_ptr<DialogFont> DialogFont::open(const std::vector<FontFace> &faces,
         return std::unique_ptr<DialogFont>(new DialogFont(library, opened, std::move(description)));
     }
     FT_Done_FreeType(library);
-    error = "no font for \"MS Sans Serif\" or any sans-serif face is installed";
+    error =
+        "no font for the dialogs: neither \"MS Sans Serif\" nor any face for Latin text is installed "
+        "(the package fonts-liberation provides one)";
     return nullptr;
 }
 

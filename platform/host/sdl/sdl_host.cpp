@@ -11,20 +11,28 @@
 // The framebuffer hint is set before SDL starts: without it SDL backs window
 // surfaces with the GL stack, ten times the memory and start-up time.
 //
-// Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise it is
-// the display's DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font,
-// scale and audio device chosen on stderr, and for every tone where the
-// time went from the input that led to it to its first sample on the way
-// to the sound server: the wake-up and the core's dispatch up to Beep, the
-// repaint Beep asks for (presenting frames), opening the device or stream,
-// and handing over the first samples.  SDL's own variables apply
-// (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...).
+// Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise, or
+// when it is no such number (one line of warning), it is the display's
+// DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font, scale and audio
+// device chosen on stderr, and for every tone where the time went from the
+// input that led to it to its first sample on the way to the sound server:
+// the wake-up and the core's dispatch up to Beep, the repaint Beep asks
+// for (presenting frames), opening the device or stream, and handing over
+// the first samples.  SDL's own variables apply (SDL_VIDEODRIVER,
+// SDL_AUDIODRIVER, ...); SDL_VIDEODRIVER set to the empty string is taken
+// as unset.
 //
 // Sound starts when the program first waits for input, so that connecting
 // to a sound server does not hold up the first frame.
 //
 // Missing pieces: no display makes create() fail with a one-line reason;
 // no audio makes every tone a silence of its length.
+//
+// The end from outside: a stop request of the start-up code (a signal) is
+// looked at whenever the program waits for input and before each tone; the
+// host then lets go of its windows and the audio device and hands over to
+// the start-up code, which ends the process.  A lost X server ends it at
+// once, with one line (x11_wait.cpp).
 
 #include "host/sdl/sdl_host.h"
 
@@ -32,6 +40,7 @@
 #include "host/sdl/keys.h"
 #include "host/sdl/raster.h"
 #include "host/sdl/tone_output.h"
+#include "host/sdl/x11_colormap.h"
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
@@ -39,6 +48,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -46,6 +56,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -66,50 +77,87 @@ struct Surface {
 // Win32's double-click rectangle is 4 pixels wide around the first click.
 constexpr int kDoubleClickRadius = 2;
 
+// A variable set to the empty string counts as unset: "SDL_VIDEODRIVER="
+// on a command line chooses no driver.
+const char *setting(const char *name) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// libwayland finds its socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a
+// path or WAYLAND_SOCKET an inherited descriptor; without any of them it
+// cannot connect, and says so on stderr, a second line beside ours.
+bool waylandCanConnect() {
+    const char *name = setting("WAYLAND_DISPLAY");
+    return setting("WAYLAND_SOCKET") || (name && name[0] == '/') || setting("XDG_RUNTIME_DIR");
+}
+
+// Where the program looked for a display, for the error that none answered.
+std::string displaysTried() {
+    std::string tried;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!tried.empty()) tried += ", ";
+        const char *value = setting(name);
+        tried += value ? std::string("nothing answers at ") + name + "=" + value : std::string(name) + " is not set";
+    }
+    return tried;
+}
+
 bool startVideo(std::string &error) {
     // Either desktop, never a console takeover (kmsdrm) or an invisible
-    // driver: without a display the program should say so and stop.
-    if (std::getenv("SDL_VIDEODRIVER")) {
+    // driver: without a display the program should say so and stop.  A
+    // driver the user names is theirs.
+    if (const char *chosen = setting("SDL_VIDEODRIVER")) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        error = std::string("cannot open a window with SDL_VIDEODRIVER=") + chosen + " (" + SDL_GetError() + "; " +
+                displaysTried() + ")";
         return false;
     }
     for (const char *driver : {"x11", "wayland"}) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (driver == std::string_view("wayland") && !waylandCanConnect()) continue;
+        // Above an empty SDL_VIDEODRIVER, which SDL would read as "any
+        // driver at all", the invisible ones included.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
-    error = "cannot open a window: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY)";
+    error = "cannot open a window: no X11 or Wayland display (" + displaysTried() + ")";
     return false;
 }
 
+// WHEEZLE_SCALE as a scale, when it is a whole number from 1 to 4.
 std::optional<int> forcedScale() {
-    if (const char *forced = std::getenv("WHEEZLE_SCALE")) {
-        const int scale = std::atoi(forced);
-        if (scale >= 1 && scale <= 4) return scale;
-    }
+    const char *forced = setting("WHEEZLE_SCALE");
+    if (!forced) return std::nullopt;
+    char *end = nullptr;
+    const long scale = std::strtol(forced, &end, 10);
+    if (end != forced && *end == '\0' && scale >= 1 && scale <= 4) return int(scale);
     return std::nullopt;
 }
 
-int chooseScale() {
-    if (const std::optional<int> forced = forcedScale()) return *forced;
+int displayScale() {
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= 48 && dpi <= 480)
         return std::clamp(int(std::lround(dpi / 96.0f)), 1, 4);
     return 1;
 }
 
+// WHEEZLE_SCALE, when set, is a whole number from 1 to 4; anything else
+// gets one line of warning and the display's own scale.
+int chooseScale() {
+    if (const std::optional<int> forced = forcedScale()) return *forced;
+    const int automatic = displayScale();
+    if (const char *forced = setting("WHEEZLE_SCALE"))
+        std::fprintf(stderr, "%s: WHEEZLE_SCALE=%s is not a scale from 1 to 4; using %d, the display's\n",
+                     program_invocation_short_name, forced, automatic);
+    return automatic;
+}
+
 class SdlHost final : public Host {
 public:
-    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info)
-        : scale_(scale), font_(std::move(font)), info_(info) {}
+    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info, StopRequests stop)
+        : scale_(scale), font_(std::move(font)), info_(info), stop_(stop) {}
 
-    ~SdlHost() override {
-        for (auto &[id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
-        surfaces_.clear();
-        tones_.reset();
-        font_.reset();
-        SDL_Quit();
-    }
+    ~SdlHost() override { letGo(); }
 
     // ---- screen and surfaces ----
 
@@ -131,7 +179,10 @@ public:
                 SDL_FreeSurface(icon);
             }
         }
-        if (xConnection_ < 0) xConnection_ = x11ConnectionOf(window);
+        if (xConnection_ < 0) {
+            xConnection_ = x11ConnectionOf(window);
+            if (xConnection_ >= 0) xLoss_ = std::make_unique<X11LossWatch>(window);
+        }
         const SurfaceId id = SDL_GetWindowID(window);
         Surface &surface = surfaces_[id];
         surface.window = window;
@@ -143,7 +194,7 @@ public:
     void destroySurface(SurfaceId id) override {
         auto it = surfaces_.find(id);
         if (it == surfaces_.end()) return;
-        SDL_DestroyWindow(it->second.window);
+        destroyWindow(it->second.window);
         surfaces_.erase(it);
         if (keyboard_ == id) keyboard_ = 0;
     }
@@ -224,6 +275,7 @@ public:
     bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override {
         startAudio();
         for (;;) {
+            if (stopRequested()) endNow();
             std::optional<uint64_t> wake = deadlineMs;
             if (const std::optional<uint64_t> close = tones_->closeDeadline())
                 wake = wake ? std::min(*wake, *close) : *close;
@@ -243,6 +295,7 @@ public:
     // ---- sound ----
 
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
+        if (stopRequested()) endNow();
         startAudio();
         tones_->play(frequencyHz, lengthMs);
         if (info_) traceTone(frequencyHz, lengthMs);
@@ -280,6 +333,30 @@ private:
         eventWake_ = {};
     }
 
+    // Windows, audio device, font and SDL: all of it, once.
+    void letGo() {
+        if (released_) return;
+        released_ = true;
+        for (auto &[id, surface] : surfaces_) destroyWindow(surface.window);
+        surfaces_.clear();
+        tones_.reset();
+        font_.reset();
+        xLoss_.reset();
+        SDL_Quit();
+    }
+
+    bool stopRequested() const {
+        if (stop_.fd < 0) return false;
+        pollfd request{stop_.fd, POLLIN, 0};
+        return poll(&request, 1, 0) == 1;
+    }
+
+    [[noreturn]] void endNow() {
+        letGo();
+        if (stop_.end) stop_.end();
+        std::_Exit(EXIT_FAILURE);  // end does not return
+    }
+
     // Once the program first waits, whatever it showed first is on the
     // screen: the sound server's connection no longer delays it.
     void startAudio() {
@@ -289,7 +366,9 @@ private:
         if (info_) std::fprintf(stderr, "host: audio %s\n", tones_->driver());
     }
 
-    // The next SDL event, or false once wakeMs has passed.
+    // The next SDL event, or false once wakeMs has passed or a stop is
+    // requested.  Only the X connection is slept on beside the stop
+    // request: elsewhere the start-up code's guard ends the process.
     bool nextEvent(SDL_Event &e, std::optional<uint64_t> wakeMs) {
         if (xConnection_ < 0) {
             bool got = false;
@@ -317,9 +396,10 @@ private:
                 if (now >= *wakeMs) return false;
                 timeout = int(std::min<uint64_t>(*wakeMs - now, INT_MAX));
             }
-            pollfd connection{xConnection_, POLLIN, 0};
-            poll(&connection, 1, timeout);
+            pollfd wakers[2] = {{xConnection_, POLLIN, 0}, {stop_.fd, POLLIN, 0}};
+            const int woken = poll(wakers, stop_.fd >= 0 ? 2 : 1, timeout);
             queueWake_ = Clock::now();
+            if (woken > 0 && wakers[1].revents) return false;
         }
     }
 
@@ -430,6 +510,9 @@ private:
     SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
     unsigned buttonsHeld_ = 0;
     int xConnection_ = -1;  // on X11, where to sleep between events
+    std::unique_ptr<X11LossWatch> xLoss_;
+    StopRequests stop_;
+    bool released_ = false;
     // For the tones' trace: when the input last delivered arrived, and the
     // time spent presenting frames since.
     Clock::time_point queueWake_;
@@ -439,14 +522,20 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> create(std::string &error) {
+std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     // Before SDL starts, or the window surfaces come from the GL stack.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The process ends on SIGINT and SIGTERM as any program does.
+    // SDL's own handlers would make SIGINT and SIGTERM an event no one reads:
+    // the start-up code handles them (StopRequests).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Closing is the core's business: the close request is an input event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click is never dropped: SDL's X11 driver drops one handled within 10
+    // ms of the window's gaining the keyboard (a click that came with the
+    // focus, it reckons), and a click on a dialog that has just opened and
+    // taken the keyboard is handled in the same breath.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     // One malloc arena for the process: what fontconfig's lookup thread
     // allocates and gives back is then reused by the program, instead of
@@ -493,7 +582,7 @@ std::unique_ptr<Host> create(std::string &error) {
                      SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height, m.ascent,
                      m.averageWidth);
     }
-    return std::make_unique<SdlHost>(scale, std::move(font), verbose);
+    return std::make_unique<SdlHost>(scale, std::move(font), verbose, stop);
 }
 
 }  // namespace host::sdl
