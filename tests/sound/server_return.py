@@ -17,6 +17,11 @@ recording is measured (pitch within 0.5 Hz, length within 1 ms).
   and plays a note in silence; the server appears, and the next note is
   heard whole.
 
+  hung: the server is stopped (SIGSTOP) with the connection open; two
+  notes clicked meanwhile each end within the note and a quarter second
+  (the program does not wait on a server that says nothing); once the
+  server goes on (SIGCONT), the next note is heard whole.
+
 The program is left to find its own way to the server (SDL_AUDIODRIVER
 unset), as it does on a desktop.  The recorder asks for 1 ms of latency:
 when a stream starts, the server rewinds its mix to take the new samples
@@ -26,6 +31,7 @@ of a tone's start.
 """
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -80,6 +86,13 @@ class Server:
             if proc and proc.poll() is None:
                 proc.kill()
                 proc.wait()
+
+
+def timed_note(d, keyboard, key):
+    """Plays a note; its trace line and how long the click took to end."""
+    started = time.monotonic()
+    line = play(d, keyboard, key)
+    return line, time.monotonic() - started
 
 
 def open_keyboard(d):
@@ -169,8 +182,35 @@ def absent_at_start(d):
         ends(servers)
 
 
+def hung(d):
+    socket = os.path.join(d.tmp, "pulse.socket")
+    server = Server(d.tmp, socket, "hung")
+    try:
+        start_program(d, socket)
+        keyboard = open_keyboard(d)
+        server.record()
+        play(d, keyboard, FIRST)
+        server.proc.send_signal(signal.SIGSTOP)
+        try:
+            for attempt in (1, 2):
+                line, took = timed_note(d, keyboard, SILENT)
+                print("note %d on a stopped server: %s (%.0f ms)" % (attempt, line, took * 1000))
+                check(took < (NOTE_MS + 250) / 1000 + 0.5, "a note on a stopped server took %.2f s" % took)
+                check(d.app.poll() is None, "the program ended on a stopped server")
+        finally:
+            server.proc.send_signal(signal.SIGCONT)
+        line = play(d, keyboard, AFTER)
+        print("first note once the server goes on: " + line)
+        found = desktop.wait_for(lambda: [t for t in server.tones() if abs(t[0] - layout.FREQUENCY[AFTER]) < 5],
+                                 "the note after the server went on")
+        desktop.expect_tones(found[-1:], [(layout.FREQUENCY[AFTER], NOTE_MS)], "once the server went on")
+    finally:
+        ends([server])
+
+
 if __name__ == "__main__":
     program, shots = sys.argv[1], sys.argv[2]
     status = desktop.run(killed_mid_note, program, "server-killed-mid-note", shots)
     status |= desktop.run(absent_at_start, program, "server-absent-at-start", shots)
+    status |= desktop.run(hung, program, "server-hung", shots)
     sys.exit(status)

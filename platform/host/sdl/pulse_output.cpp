@@ -308,18 +308,18 @@ bool PulseOutput::catchUp() {
     return fd_ >= 0;
 }
 
-bool PulseOutput::ensureReady(Clock::time_point deadline) {
+PulseOutput::Readiness PulseOutput::ensureReady(Clock::time_point deadline) {
     if (fd_ >= 0) catchUp();
-    if (fd_ < 0 && !connectEarly()) return false;
+    if (fd_ < 0 && !connectEarly()) return Readiness::NoServer;
     for (const uint32_t tag : std::vector<uint32_t>(introduction_)) {
         const std::optional<Answer> answer = await(tag, deadline);
         if (!answer || !answer->ok) {
             disconnect();
-            return false;
+            return Readiness::NoAnswer;
         }
     }
     introduction_.clear();
-    return true;
+    return Readiness::Ready;
 }
 
 bool PulseOutput::ensureStream(Clock::time_point deadline) {
@@ -408,11 +408,21 @@ PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point
     // A server that takes the connection but does not answer costs at most
     // the note, and a little more.
     const Clock::time_point answerBy = toneEnd + kGiveUpAfterEnd;
-    if (!ensureReady(answerBy)) return Outcome::Unreachable;
     auto silent = [&] {
         std::this_thread::sleep_until(toneEnd);
         return Outcome::Silent;
     };
+    switch (ensureReady(answerBy)) {
+    case Readiness::NoServer:
+        return Outcome::Unreachable;
+    // A server that took the connection and says nothing (stopped, hung)
+    // is there all the same: the tone is a silence, and nothing else is
+    // tried on it (SDL's own client would wait on it for ever).
+    case Readiness::NoAnswer:
+        return silent();
+    case Readiness::Ready:
+        break;
+    }
     if (!ensureStream(answerBy)) return silent();
     times.opened = Clock::now();
 

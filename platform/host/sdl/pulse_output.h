@@ -44,6 +44,8 @@ public:
         Silent,       // a server was there but the tone could not be played
                       // whole; the call returned at the tone's end
         Unreachable,  // no server took the connection; nothing waited
+                      // (a server that took it but does not answer is
+                      // Silent)
     };
     Outcome play(const tone::Tone &tone, std::chrono::steady_clock::time_point toneEnd, ToneTimes &times);
 
@@ -65,7 +67,8 @@ private:
 
     bool connectTo(const std::string &path);
     void disconnect();
-    bool ensureReady(Clock::time_point deadline);
+    enum class Readiness { Ready, NoServer, NoAnswer };
+    Readiness ensureReady(Clock::time_point deadline);
     bool ensureStream(Clock::time_point deadline);
     void deleteStream();
     bool send(const std::vector<uint8_t> &bytes, Clock::time_point deadline);
