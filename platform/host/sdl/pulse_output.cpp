@@ -24,8 +24,10 @@
 // the last sample out of its buffer (a drain) and the time it reports for
 // the sink's own buffer has passed.  A server that goes away mid-note, or
 // stops answering, leaves the rest of the tone silent: play() waits out
-// the tone's length and the next note connects again, so a server that
-// comes back (or appears only after start) is heard from the next note on.
+// the tone's length (a quarter second more for an answer that does not
+// come) and the next note connects again, so a server that comes back (or
+// appears only after start, or goes on after a stop) is heard from the
+// next note on.
 //
 // Where the server is: PULSE_SERVER ("unix:PATH" or PATH entries; TCP
 // servers are left to SDL), else PULSE_RUNTIME_PATH/native, else
