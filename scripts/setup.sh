@@ -18,6 +18,7 @@ test_packages=(
     python3-numpy python3-xlib                        # measuring sound, the benchmarks' clicks
     wine wine32:i386                                  # the Windows build, run for real
     pulseaudio pulseaudio-utils                       # the benchmarks' sound server
+    clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
 )
 
 wanted=("${build_packages[@]}")
