@@ -13,9 +13,10 @@
 # and, in a full run, from what earlier runs found (build/fuzz/corpus).
 # Per target it prints the executions, the coverage libFuzzer reached
 # (cov: code edges, ft: features), the crashes, leaks and timeouts (inputs
-# over 1 s; each is kept in build/fuzz/artifacts/<target>/) and the inputs
-# slower than 50 ms (kept in build/fuzz/slow/<target>/, see
-# tests/fuzz/timed_run.h).  The targets run side by side, at most six.
+# over 2 s: libFuzzer counts whole seconds), each kept in
+# build/fuzz/artifacts/<target>/, and the inputs slower than 50 ms, which
+# the targets measure themselves (tests/fuzz/timed_run.h), kept in
+# build/fuzz/slow/<target>/.  The targets run side by side, at most six.
 #
 # Exit status: nonzero when any target crashed, leaked or timed out, and,
 # in a full run, also when an input was slower than 50 ms.  (--quick does
@@ -72,7 +73,7 @@ fuzz_one() {
     local work="$corpus_root/$target" artifacts="$build/artifacts/$target" slow="$build/slow/$target"
     rm -rf "$artifacts" "$slow"
     mkdir -p "$work" "$artifacts" "$slow" "$build/logs"
-    WHEEZLE_FUZZ_SLOW_DIR="$slow" "$bin/${target}_fuzzer" "${limit[@]}" -timeout=1 -rss_limit_mb=2048 \
+    WHEEZLE_FUZZ_SLOW_DIR="$slow" "$bin/${target}_fuzzer" "${limit[@]}" -timeout=2 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$top/tests/fuzz/corpus/$target" \
         >"$build/logs/$target.log" 2>&1 || true
 }
