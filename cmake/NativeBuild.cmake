@@ -1,6 +1,11 @@
 # The native build: the program against platform/, its resource script
 # compiled by windres (preprocessed against our windows.h) into a .res image
-# that the platform embeds in the binary.
+# that the platform embeds in the binary.  cmake/NativeInstall.cmake says
+# what `cmake --install` lays out.
+#
+# The tests need GoogleTest; WHEEZLE_TESTS builds them, by default when it
+# is installed (scripts/test.sh asks for them, the Debian package build
+# leaves them out).
 
 option(WHEEZLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(WHEEZLE_SANITIZE)
@@ -33,7 +38,18 @@ add_subdirectory(platform)
 if(TARGET winapi_sdl)
     add_executable(wheezle $<TARGET_OBJECTS:wheezle_program>)
     target_link_libraries(wheezle PRIVATE winapi_startup winapi_sdl winapi_core winapi_program_resources)
+    # --version answers with the project's version.
+    target_compile_definitions(winapi_startup PRIVATE WHEEZLE_VERSION="${PROJECT_VERSION}")
+    include(${PROJECT_SOURCE_DIR}/cmake/NativeInstall.cmake)
 endif()
 
-enable_testing()
-add_subdirectory(tests)
+if(NOT DEFINED WHEEZLE_TESTS)
+    find_package(GTest QUIET)
+    set(WHEEZLE_TESTS_DEFAULT ${GTest_FOUND})
+endif()
+option(WHEEZLE_TESTS "Build the tests (needs GoogleTest)" ${WHEEZLE_TESTS_DEFAULT})
+if(WHEEZLE_TESTS)
+    enable_testing()
+    add_subdirectory(tests)
+    add_subdirectory(tests/package)
+endif()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the native Wheezle and starts it.
+# Builds the native Wheezle (the "native" CMake preset, build/native) and
+# starts it.  Installs only what building and running it needs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" run
-build="$top/build/native"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target wheezle -j"$(nproc)"
-exec "$build/wheezle" "$@"
+cd "$top"
+cmake --preset native >/dev/null
+cmake --build --preset native --target wheezle
+exec "$top/build/native/wheezle" "$@"

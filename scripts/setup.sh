@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Wheezle need,
-# whichever of them are missing.  Safe to run again: with everything in
-# place it only checks.
-#   scripts/setup.sh run    what building and running the program needs
-#   scripts/setup.sh test   that, plus everything the tests use
+# Installs the Debian packages that building, testing and packaging Wheezle
+# need, whichever of them are missing.  Safe to run again: with everything
+# in place it only checks.
+#   scripts/setup.sh run      what building and running the native program needs
+#   scripts/setup.sh package  that, plus the cross compiler and what builds
+#                             and checks the .deb and the zip
+#   scripts/setup.sh test     all of that, plus everything the tests use
 set -euo pipefail
 
-build_packages=(
+run_packages=(
     cmake make g++ pkg-config python3
-    g++-mingw-w64-i686 binutils-mingw-w64-i686       # the Windows build and windres
+    binutils-mingw-w64-i686                           # windres, for the resource script
     libsdl2-dev libsdl2-ttf-dev libfontconfig-dev     # the native host
     fonts-liberation fonts-dejavu-core                # a face close to MS Sans Serif
+)
+package_packages=(
+    g++-mingw-w64-i686                                # the Windows build
+    debhelper dpkg-dev fakeroot lintian               # the .deb, built and checked
+    desktop-file-utils appstream                      # the menu entry's and the metainfo's validators
+    man-db                                            # the manual page, read by lintian
+    unzip                                             # the zip, looked into
 )
 test_packages=(
     libgtest-dev
@@ -21,15 +30,25 @@ test_packages=(
     clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
 )
 
-wanted=("${build_packages[@]}")
-if [ "${1:-run}" = test ]; then
-    wanted+=("${test_packages[@]}")
-fi
+mode=${1:-run}
+wanted=("${run_packages[@]}")
+case $mode in
+run) ;;
+package) wanted+=("${package_packages[@]}") ;;
+test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: scripts/setup.sh [run|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$package")
+    # A package whose triggers wait for another install's end is in place.
+    case $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true) in
+    "install ok installed" | "install ok triggers-pending" | "install ok triggers-awaited") ;;
+    *) missing+=("$package") ;;
+    esac
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -42,5 +61,7 @@ for package in "${missing[@]}"; do
     fi
 done
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q "${missing[@]}"
+# Another install on this machine holds dpkg's lock for a while: wait.
+lock_wait=(-o DPkg::Lock::Timeout=900)
+$sudo apt-get "${lock_wait[@]}" update -q
+$sudo apt-get "${lock_wait[@]}" install -y -q "${missing[@]}"

@@ -1,29 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Windows build (run under Wine),
-# the native build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a plain native build for the tests in a real X server.
+# Builds everything and runs every test: the Windows build (run under Wine,
+# and its zip), the native build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a plain native build for the tests in a
+# real X server and of the Debian package.  The builds are the CMake
+# presets of the same names (CMakePresets.json).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
-jobs=$(nproc)
+cd "$top"
 
-windows="$top/build/windows"
-cmake -S "$top" -B "$windows" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/i686-w64-mingw32.cmake" \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$windows" -j"$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
 
-native="$top/build/native"
-cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=Release \
-      -DWHEEZLE_WINDOWS_BUILD="$windows" >/dev/null
-cmake --build "$native" -j"$jobs"
+cmake --preset native -DWHEEZLE_TESTS=ON -DWHEEZLE_WINDOWS_BUILD="$top/build/windows" >/dev/null
+cmake --build --preset native
 
-sanitized="$top/build/sanitized"
-cmake -S "$top" -B "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DWHEEZLE_SANITIZE=ON >/dev/null
-cmake --build "$sanitized" -j"$jobs"
+cmake --preset sanitized -DWHEEZLE_TESTS=ON >/dev/null
+cmake --build --preset sanitized
 
 status=0
 echo "== sanitized native build: units and headless journeys"
-(cd "$sanitized" && ctest --output-on-failure -j"$jobs" -L unit) || status=1
-echo "== release builds: the real programs in a real X server and under Wine"
-(cd "$native" && ctest --output-on-failure -j"$jobs" -L desktop) || status=1
+ctest --preset sanitized || status=1
+echo "== release builds: the real programs in a real X server and under Wine, the packages"
+ctest --preset native -L 'desktop|package' || status=1
 exit $status

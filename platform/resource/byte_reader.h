@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "resource/resources.h"
+#include "resource/names.h"
 
 namespace resource {
 

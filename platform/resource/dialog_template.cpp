@@ -9,9 +9,9 @@
 // and a WORD giving the size of its creation data.  The extended form
 // (DLGTEMPLATEEX) is not read: it gives std::nullopt like any malformed
 // template.
+#include "resource/dialog_template.h"
 #include "resource/byte_reader.h"
 #include "resource/names.h"
-#include "resource/resources.h"
 
 namespace resource {
 

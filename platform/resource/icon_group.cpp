@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #include "resource/byte_reader.h"
-#include "resource/resources.h"
+#include "resource/icon_group.h"
+#include "resource/icon_image.h"
 
 namespace resource {
 
@@ -52,7 +53,7 @@ std::optional<std::vector<IconGroupEntry>> parseIconGroup(Bytes data) {
     return entries;
 }
 
-std::optional<host::Image> loadIcon(const ResImage &image, const Name &groupName) {
+std::optional<base::Image> loadIcon(const ResImage &image, const Name &groupName) {
     auto group = image.find(Name::of(kTypeIconGroup), groupName);
     if (!group) return std::nullopt;
     auto entries = parseIconGroup(*group);

@@ -13,7 +13,7 @@
 #include <array>
 
 #include "resource/byte_reader.h"
-#include "resource/resources.h"
+#include "resource/icon_image.h"
 
 namespace resource {
 
@@ -67,7 +67,7 @@ bool maskSet(Bytes row, int x) {
 
 }  // namespace
 
-std::optional<host::Image> decodeIcon(Bytes data) {
+std::optional<base::Image> decodeIcon(Bytes data) {
     if (isPng(data)) return std::nullopt;
 
     ByteReader reader(data);
@@ -107,7 +107,7 @@ std::optional<host::Image> decodeIcon(Bytes data) {
     Bytes maskBits = reader.take(uint64_t{maskRow} * static_cast<uint64_t>(height));
     if (!reader.ok()) return std::nullopt;
 
-    host::Image image;
+    base::Image image;
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));

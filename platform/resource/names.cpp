@@ -1,9 +1,12 @@
 // Resource names: numbers or strings, matched as the platform's resource
 // look-ups match them (strings without regard to ASCII case), and read from
 // the UTF-16 fields of the resource formats.
-#include <cstdint>
-
 #include "resource/names.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "resource/byte_reader.h"
 
 namespace resource {
 

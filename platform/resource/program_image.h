@@ -1,13 +1,4 @@
-// The program's own resources: the .res image that windres compiled from
-// res/WHEEZLE.rc, embedded in the binary by the build.
-//
-// Use it with the readers of resources.h:
-//     auto image = resource::ResImage::parse(resource::programImage());
-// The bytes live as long as the program.  The image is whatever windres
-// wrote, unchecked: parse() decides whether it is usable, and a bad image
-// gives failed look-ups, not a crash.  A binary that needs no resources
-// (a unit test of the core, say) does not link this library and supplies
-// its own bytes instead.
+// The program's own resources, embedded in the binary (program_image.cpp).
 #pragma once
 
 #include "resource/resources.h"

@@ -9,9 +9,9 @@
 // name 0, no data), which tells a 32-bit image from a 16-bit one.  Any entry
 // that does not fit the image fails the whole parse: a half-read image
 // would give look-ups that succeed or fail by accident.
+#include "resource/res_image.h"
 #include "resource/byte_reader.h"
 #include "resource/names.h"
-#include "resource/resources.h"
 
 namespace resource {
 

@@ -3,21 +3,70 @@
 // no previous instance, the command line after the program's name and
 // SW_SHOWDEFAULT, and WinMain's result becomes the exit status.
 //
-// Before that it opens the SDL host and installs it for the core.  Without
-// a display there is nothing to show the program on: one line on stderr
-// and exit status 1.
+// Before that it answers the options a Linux program is asked for, which
+// WinMain never sees: --version and --help print to stdout and exit 0; any
+// other argument starting with "--" is one line on stderr and exit status
+// 2.  Every other argument goes to WinMain's command line, as before (the
+// program ignores it).
+//
+// Then it opens the SDL host and installs it for the core.  Without a
+// display there is nothing to show the program on: one line on stderr and
+// exit status 1.
 #include <windows.h>
 
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
-#include "kernel32/module.h"
+#include "kernel32/program_module.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#ifndef WHEEZLE_VERSION
+#error "the build defines WHEEZLE_VERSION, from CMake's project(VERSION)"
+#endif
 
 namespace {
+
+constexpr const char *kUsage =
+    "Usage: wheezle [--help | --version]\n"
+    "\n"
+    "A button accordion on the screen.  Wheezle starts as an icon captioned\n"
+    "\"Wheezle\"; double-click it to open the keyboard, close it to quit.\n"
+    "\n"
+    "Options:\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  WHEEZLE_SCALE=N      pixel scale, 1 to 4 (default: the display's DPI / 96)\n"
+    "  WHEEZLE_HOST_INFO=1  print the font, scale and audio device chosen on stderr\n"
+    "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland)\n"
+    "  SDL_AUDIODRIVER      SDL's sound output, e.g. pipewire, pulseaudio, alsa\n";
+
+enum class Answered { no, exitOk, exitUsage };
+
+// Options are answered before any window opens, so that they work without
+// a display.  The first option decides.
+Answered answerOptions(int argc, char **argv, const char *name) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!argument.starts_with("--")) continue;
+        if (argument == "--version") {
+            std::printf("wheezle %s\n", WHEEZLE_VERSION);
+            return Answered::exitOk;
+        }
+        if (argument == "--help") {
+            std::fputs(kUsage, stdout);
+            return Answered::exitOk;
+        }
+        std::fprintf(stderr, "%s: unknown option %s (try --help)\n", name, argv[i]);
+        return Answered::exitUsage;
+    }
+    return Answered::no;
+}
 
 // Win32 hands the arguments over as one string, quoted where they hold
 // spaces.
@@ -42,10 +91,19 @@ const char *programName(const char *argv0) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    const char *name = programName(argc > 0 ? argv[0] : nullptr);
+    switch (answerOptions(argc, argv, name)) {
+    case Answered::exitOk:
+        return 0;
+    case Answered::exitUsage:
+        return 2;
+    case Answered::no:
+        break;
+    }
     std::string error;
     std::unique_ptr<host::Host> desktop = host::sdl::create(error);
     if (!desktop) {
-        std::fprintf(stderr, "%s: %s\n", programName(argc > 0 ? argv[0] : nullptr), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 1;
     }
     host::install(desktop.get());

@@ -138,13 +138,8 @@ void paintButton(const Window &w, Painter &p) {
 }  // namespace
 
 WindowClass buttonClass() {
-    WindowClass c;
-    c.name = "BUTTON";
-    c.kind = ClassKind::Button;
-    c.style = CS_DBLCLKS;
-    c.proc = buttonProc;
-    c.paint = paintButton;
-    return c;
+    return WindowClass{
+        .name = "BUTTON", .kind = ClassKind::Button, .style = CS_DBLCLKS, .proc = buttonProc, .paint = paintButton};
 }
 
 }  // namespace winapi

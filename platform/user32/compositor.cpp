@@ -4,6 +4,13 @@
 // overlap the later one is seen (the earlier one still gets the mouse, as
 // it is uppermost).  The first frame of a surface is presented before the
 // surface is shown, so nothing unpainted ever appears.
+//
+// It keeps every top-level window's host surface up to date: created when the
+// window is first shown, moved, shown or hidden with it, and given a new
+// draw list when something on it changed, and destroyed once the window
+// is gone.  Nothing is presented twice: a frame equal to the last one is
+// not sent again.  It also tells the host which surface has the keyboard
+// (the active window's).
 #include "user32/compositor.h"
 
 #include "user32/desktop_icon.h"

@@ -1,9 +1,4 @@
-// Keeps every top-level window's host surface up to date: created when the
-// window is first shown, moved, shown or hidden with it, and given a new
-// draw list when something on it changed, and destroyed once the window
-// is gone.  Nothing is presented twice: a frame equal to the last one is
-// not sent again.  It also tells the host which surface has the keyboard
-// (the active window's).
+// The compositor (compositor.cpp): the host's surfaces kept up to date.
 #pragma once
 
 #include <windows.h>

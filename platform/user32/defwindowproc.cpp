@@ -31,7 +31,8 @@
 //                 the user)
 #include "user32/defwindowproc.h"
 #include "user32/frame.h"
-#include "user32/menu.h"
+#include "user32/menu_popup.h"
+#include "user32/move_loop.h"
 #include "user32/window.h"
 
 namespace winapi {

@@ -153,12 +153,7 @@ void paintDialog(const Window &, Painter &p) { p.fill(p.bounds(), colors::face);
 }  // namespace
 
 WindowClass dialogClass() {
-    WindowClass c;
-    c.name = "#32770";
-    c.kind = ClassKind::Dialog;
-    c.proc = dialogProc;
-    c.paint = paintDialog;
-    return c;
+    return WindowClass{.name = "#32770", .kind = ClassKind::Dialog, .proc = dialogProc, .paint = paintDialog};
 }
 
 }  // namespace winapi

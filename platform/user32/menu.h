@@ -1,10 +1,9 @@
-// Menus: the table behind HMENU, the system menu of each window, and the
-// popup that lets the user choose from one.
+// Menus (menu.cpp): the table behind HMENU and the system menu of each
+// window.  The popup that lets the user choose from one is menu_popup.h's.
 #pragma once
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,21 +34,5 @@ void destroyMenu(HMENU menu);
 // greyed as fits the window's state at this moment.
 HMENU systemMenuOf(HWND top);
 void refreshSystemMenu(HWND top);
-
-// Runs the popup for a menu opened from anchor (screen pixels: the box it
-// drops from, or an empty rectangle at a point); returns the identifier chosen, or nothing when the user
-// cancelled.  fromKeyboard highlights the first item at once.  A
-// double-click inside closeBox (screen pixels: the system-menu box the menu
-// was opened from) chooses SC_CLOSE, as a double-click on that box does.
-std::optional<UINT> trackPopup(HMENU menu, Rect anchor, bool fromKeyboard, Rect closeBox = Rect{});
-
-// Opens the window's system menu and posts the command chosen to it as
-// WM_SYSCOMMAND.  Without a point it opens under the system-menu box (or
-// above an icon).
-void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard);
-
-// Moves a top-level window with the mouse (the button is held) or the
-// keyboard (arrows, Return, Escape) until the user lets go.
-void runMoveLoop(HWND top, bool byMouse, Point startScreen);
 
 }  // namespace winapi

@@ -11,6 +11,9 @@
 // keyboard away cancels the menu.  A system menu opened by a press on the
 // system-menu box closes the window when the box is pressed again as a
 // double-click.
+#include "user32/menu_popup.h"
+#include <algorithm>
+
 #include "user32/compositor.h"
 #include "user32/frame.h"
 #include "user32/input.h"
@@ -124,6 +127,78 @@ int stepHighlight(const Menu &menu, int from, int direction) {
     return from;
 }
 
+// Where the user is with an open menu.
+struct Choice {
+    int highlighted = -1;
+    std::optional<UINT> chosen;
+    bool done = false;
+};
+
+// Chooses item i if it can be chosen; greyed items only take the highlight.
+void choose(const Menu &menu, int i, Choice &c) {
+    if (i < 0 || !menu.items[i].selectable()) return;
+    c.chosen = menu.items[i].id;
+    c.done = true;
+}
+
+// A letter or digit: the one item it is underlined in is chosen; when
+// several share it, the highlight moves to the next of them.
+void pressMnemonic(const Menu &menu, char key, Choice &c) {
+    std::vector<int> matches;
+    for (size_t i = 0; i < menu.items.size(); ++i)
+        if (!menu.items[i].separator() && mnemonicOf(labelPart(menu.items[i])) == key)
+            matches.push_back(static_cast<int>(i));
+    if (matches.empty()) return;
+    if (matches.size() == 1) {
+        c.highlighted = matches[0];
+        choose(menu, matches[0], c);
+        return;
+    }
+    auto next = std::find_if(matches.begin(), matches.end(), [&](int m) { return m > c.highlighted; });
+    c.highlighted = next != matches.end() ? *next : matches[0];
+}
+
+void pressKey(const Menu &menu, uint16_t key, Choice &c) {
+    switch (key) {
+    case VK_UP:
+        c.highlighted = stepHighlight(menu, c.highlighted, -1);
+        break;
+    case VK_DOWN:
+        c.highlighted = stepHighlight(menu, c.highlighted, 1);
+        break;
+    case VK_ESCAPE:
+        c.done = true;
+        break;
+    case VK_RETURN:
+        choose(menu, c.highlighted, c);
+        c.done = true;
+        break;
+    default:
+        if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) pressMnemonic(menu, static_cast<char>(key), c);
+        break;
+    }
+}
+
+// The mouse over the menu lights the item under it.
+void point(const Menu &menu, const Layout &layout, Point at, Choice &c) {
+    int i = itemAt(layout, at);
+    if (i >= 0 && !menu.items[i].separator()) c.highlighted = i;
+}
+
+// A press outside the menu cancels it, except the second press of a
+// double-click on the box it dropped from, which closes the window.
+void pressButton(const Menu &menu, const Layout &layout, const host::InputEvent &ev, Point at, Rect closeBox,
+                 Choice &c) {
+    if (ev.clicks >= 2 && ev.button == 1 && contains(closeBox, at)) {
+        c.chosen = SC_CLOSE;
+        c.done = true;
+    } else if (!contains(layout.screenRect, at)) {
+        c.done = true;
+    } else {
+        point(menu, layout, at, c);
+    }
+}
+
 }  // namespace
 
 std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox) {
@@ -138,11 +213,11 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     options.rect = layout.screenRect;
     options.popup = true;
     host::SurfaceId surface = host.createSurface(options);
-    int highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
-    host::DrawList shown = paintMenu(*menu, layout, highlighted);
-    host.present(surface, shown);
+    Choice c;
+    c.highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
+    host.present(surface, paintMenu(*menu, layout, c.highlighted));
     host.showSurface(surface, true);
-    int presentedHighlight = highlighted;
+    int presentedHighlight = c.highlighted;
 
     auto position = [&](const host::InputEvent &ev) {
         if (ev.surface == surface)
@@ -150,98 +225,40 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
         return screenPosition(ev);
     };
 
-    std::optional<UINT> chosen;
-    for (bool done = false; !done;) {
-        if (highlighted != presentedHighlight) {
-            host.present(surface, paintMenu(*menu, layout, highlighted));
-            presentedHighlight = highlighted;
+    while (!c.done) {
+        if (c.highlighted != presentedHighlight) {
+            host.present(surface, paintMenu(*menu, layout, c.highlighted));
+            presentedHighlight = c.highlighted;
         }
         auto ev = nextRawEvent(std::nullopt);
         if (!ev) continue;
         using Kind = host::InputEvent::Kind;
         switch (ev->kind) {
-        case Kind::MouseMove: {
-            int i = itemAt(layout, position(*ev));
-            if (i >= 0 && !menu->items[i].separator()) highlighted = i;
+        case Kind::MouseMove:
+            point(*menu, layout, position(*ev), c);
             break;
-        }
-        case Kind::ButtonDown: {
-            Point p = position(*ev);
-            if (ev->clicks >= 2 && ev->button == 1 && contains(closeBox, p)) {
-                chosen = SC_CLOSE;
-                done = true;
-                break;
-            }
-            if (!contains(layout.screenRect, p)) {
-                done = true;
-                break;
-            }
-            int i = itemAt(layout, p);
-            if (i >= 0 && !menu->items[i].separator()) highlighted = i;
+        case Kind::ButtonDown:
+            pressButton(*menu, layout, *ev, position(*ev), closeBox, c);
             break;
-        }
-        case Kind::ButtonUp: {
-            int i = itemAt(layout, position(*ev));
-            if (i >= 0 && menu->items[i].selectable()) {
-                chosen = menu->items[i].id;
-                done = true;
-            }
+        case Kind::ButtonUp:
+            choose(*menu, itemAt(layout, position(*ev)), c);
             break;
-        }
         case Kind::KeyDown:
-            switch (ev->key) {
-            case VK_UP:
-                highlighted = stepHighlight(*menu, highlighted, -1);
-                break;
-            case VK_DOWN:
-                highlighted = stepHighlight(*menu, highlighted, 1);
-                break;
-            case VK_ESCAPE:
-                done = true;
-                break;
-            case VK_RETURN:
-                if (highlighted >= 0 && menu->items[highlighted].selectable()) chosen = menu->items[highlighted].id;
-                done = true;
-                break;
-            default: {
-                char key = static_cast<char>(ev->key);
-                if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) break;
-                std::vector<int> matches;
-                for (size_t i = 0; i < menu->items.size(); ++i)
-                    if (!menu->items[i].separator() && mnemonicOf(labelPart(menu->items[i])) == key)
-                        matches.push_back(static_cast<int>(i));
-                if (matches.size() == 1) {
-                    highlighted = matches[0];
-                    if (menu->items[matches[0]].selectable()) {
-                        chosen = menu->items[matches[0]].id;
-                        done = true;
-                    }
-                } else if (!matches.empty()) {
-                    int next = matches[0];
-                    for (int m : matches)
-                        if (m > highlighted) {
-                            next = m;
-                            break;
-                        }
-                    highlighted = next;
-                }
-                break;
-            }
-            }
+            pressKey(*menu, ev->key, c);
             break;
         case Kind::Exposed:
             if (ev->surface == surface)
-                host.present(surface, paintMenu(*menu, layout, highlighted));
+                host.present(surface, paintMenu(*menu, layout, c.highlighted));
             else
                 presentAgain(ev->surface);
             break;
         default:
-            done = endsModalLoop(*ev);
+            c.done = endsModalLoop(*ev);
             break;
         }
     }
     host.destroySurface(surface);
-    return chosen;
+    return c.chosen;
 }
 
 void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {

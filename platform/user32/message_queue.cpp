@@ -12,6 +12,7 @@
 
 #include "user32/input.h"
 #include "user32/message_queue.h"
+#include "user32/timers.h"
 #include "user32/window.h"
 
 namespace winapi {

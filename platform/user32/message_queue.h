@@ -1,10 +1,8 @@
-// The thread's queue of posted messages, the quit flag and the timers.
+// The thread's queue of posted messages and the quit flag, and delivery
+// to window procedures (message_queue.cpp).
 #pragma once
 
 #include <windows.h>
-
-#include <cstdint>
-#include <optional>
 
 namespace winapi {
 
@@ -14,11 +12,6 @@ void forgetPostedFor(HWND h);
 
 void setQuit(int exitCode);
 bool takeQuit(int &exitCode);
-
-// Timers: WM_TIMER is produced when one is due and nothing else waits.
-bool takeDueTimer(uint64_t nowMs, MSG &msg);
-std::optional<uint64_t> nextTimerDeadline();
-void killTimersOf(HWND h);
 
 // Calls the window's procedure (or fails quietly for a bad handle).
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);

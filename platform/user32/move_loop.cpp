@@ -3,9 +3,9 @@
 // is let go.  From the keyboard each arrow moves it 8 pixels, Return or a
 // click leaves it there and Escape puts it back.  An icon moved this way
 // keeps its new place.
+#include "user32/move_loop.h"
 #include "user32/compositor.h"
 #include "user32/input.h"
-#include "user32/menu.h"
 #include "user32/window.h"
 
 namespace winapi {

@@ -288,13 +288,11 @@ void paintScrollBar(const Window &w, Painter &p) {
 }  // namespace
 
 WindowClass scrollBarClass() {
-    WindowClass c;
-    c.name = "SCROLLBAR";
-    c.kind = ClassKind::ScrollBar;
-    c.style = CS_DBLCLKS;
-    c.proc = scrollBarProc;
-    c.paint = paintScrollBar;
-    return c;
+    return WindowClass{.name = "SCROLLBAR",
+                       .kind = ClassKind::ScrollBar,
+                       .style = CS_DBLCLKS,
+                       .proc = scrollBarProc,
+                       .paint = paintScrollBar};
 }
 
 }  // namespace winapi

@@ -78,13 +78,8 @@ void paintStatic(const Window &w, Painter &p) {
 }  // namespace
 
 WindowClass staticClass() {
-    WindowClass c;
-    c.name = "STATIC";
-    c.kind = ClassKind::Static;
-    c.style = 0;
-    c.proc = staticProc;
-    c.paint = paintStatic;
-    return c;
+    return WindowClass{
+        .name = "STATIC", .kind = ClassKind::Static, .style = 0, .proc = staticProc, .paint = paintStatic};
 }
 
 }  // namespace winapi

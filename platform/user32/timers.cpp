@@ -3,7 +3,7 @@
 // is taken, and is then due again one interval after that moment.
 #include <vector>
 
-#include "user32/message_queue.h"
+#include "user32/timers.h"
 #include "user32/window.h"
 
 namespace winapi {

@@ -27,6 +27,7 @@
 #include "user32/placement.h"
 #include "user32/scrollbar.h"
 #include "user32/static.h"
+#include "user32/timers.h"
 #include "user32/window.h"
 
 namespace winapi {

@@ -11,6 +11,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/session.h"
 #include "kernel32/module.h"
+#include "kernel32/program_module.h"
 #include "user32/winuser_extra.h"
 
 namespace {

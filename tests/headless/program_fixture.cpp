@@ -1,6 +1,7 @@
 #include "program_fixture.h"
 
 #include "kernel32/module.h"
+#include "kernel32/program_module.h"
 #include "user32/compositor.h"
 #include "user32/window.h"
 

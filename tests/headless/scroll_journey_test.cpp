@@ -1,7 +1,7 @@
 // The note-length scroll bar: dragging its thumb, clicking and holding its
 // arrows and trough, and its keys, each heard in the next note's length.
 #include "program_fixture.h"
-#include "user32/message_queue.h"
+#include "user32/timers.h"
 #include "user32/scrollbar.h"
 
 namespace {

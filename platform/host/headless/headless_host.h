@@ -1,28 +1,6 @@
-// The headless host: host::Host for tests, with no display, no sound
-// device and no real time.
-//
-//   Clock     virtual, starting at 0 ms.  Nothing sleeps: a tone moves the
-//             clock on by its length, and advance(ms) lets time pass with
-//             nothing happening (held buttons auto-repeat meanwhile).
-//   Input     injected at screen positions (press, release, move, click,
-//             doubleClick) or as keys (keyDown, keyUp, key).  Events are
-//             queued and only aimed when the core takes them: a mouse event
-//             goes to the surface that holds the pointer grab (the one the
-//             button went down on) or else to the uppermost shown surface
-//             under its position, in that surface's pixels at that moment;
-//             a key goes to the surface the core gave the keyboard (that of
-//             the active window).
-//   Font      fixed metrics: height 13, ascent 10, average width 6 (as the
-//             platform's dialog font has); text widths are 7 pixels for
-//             capitals, 3 for blanks and narrow letters and punctuation,
-//             5 for the rest, so lines measure about as the real font does.
-//   Records   every surface (rect, title, popup, shown, destroyed, its last
-//             draw list, how often it was presented) and every tone
-//             (frequency, length, start on the virtual clock).
-//
-// Without a driver (see session.h) the host cannot wait for the test: a
-// wait with a deadline moves the clock to it, one without ends the program
-// by throwing headless::Stopped.
+// The headless host for tests (headless_host.cpp): no display, no sound
+// device, a virtual clock, injected input and a record of what was shown
+// and sounded.
 #pragma once
 
 #include <deque>

@@ -1,3 +1,14 @@
+// Runs a blocking program (WinMain, say) against a HeadlessHost from a
+// test, handing control back and forth strictly: while the program runs
+// the test waits, and while the test runs the program is parked inside the
+// host's waitEvent.  So a test reads linearly:
+//     host.click(p); session.settle(); EXPECT_...;
+// settle() lets the program run until it waits for input with none left
+// (or ends).  Between settles the test may call the program's windowing
+// API too (PostMessageA, GetWindowRect, ...): the program is not running.
+// A program still running when the session is destroyed is ended by
+// throwing headless::Stopped out of its wait.
+
 #include "host/headless/session.h"
 
 #include <cstdio>

@@ -1,3 +1,21 @@
+// The dialog font: "MS Sans Serif" 8 pt, as close as this machine has it.
+//
+// fontconfig picks the face: MS Sans Serif (or Microsoft Sans Serif) when
+// it is installed, else a face metric-compatible with Arial (Liberation
+// Sans, Arimo), which keeps dialog texts the width their templates were
+// laid out for, and only then the default sans.  SDL2_ttf renders it at
+// the platform's size for 8 pt: round(8 * 96 * scale / 72) pixels to the
+// em, 11 at scale 1.  The metrics are those Win32 reports for a dialog
+// font: height = ascent + descent, average width = the width of "A".."Z"
+// "a".."z" divided by 26, plus one, halved.
+//
+// Finding the face (fontconfig reading its configuration, some
+// milliseconds) is apart from opening it, so that it can run while SDL
+// connects to the display.
+//
+// Texts arrive as the program's 8-bit strings (Windows-1252) and are
+// rendered as they are: no kerning, as GetTextExtentPoint measures.
+
 #include "host/sdl/font.h"
 
 #include <SDL.h>

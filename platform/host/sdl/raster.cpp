@@ -1,3 +1,14 @@
+// Plays a DrawList back into an SDL software surface: Fill as a filled
+// rectangle, Text through the dialog font clipped to its rect, Picture
+// blended by its alpha and scaled to its rect.  Commands outside the
+// surface are clipped away; nothing else can fail.
+//
+// A new frame usually differs from the last in one control (a key pushed
+// and released); changedRegion() finds the rect that covers every
+// command that differs, and paint() replays the whole frame clipped to it,
+// which gives the same pixels there as a full repaint at a fraction of
+// the cost.
+
 #include "host/sdl/raster.h"
 
 #include "host/sdl/font.h"

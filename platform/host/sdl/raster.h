@@ -1,13 +1,4 @@
-// Plays a DrawList back into an SDL software surface: Fill as a filled
-// rectangle, Text through the dialog font clipped to its rect, Picture
-// blended by its alpha and scaled to its rect.  Commands outside the
-// surface are clipped away; nothing else can fail.
-//
-// A new frame usually differs from the last in one control (a key pushed
-// and released); changedRegion() finds the rect that covers every
-// command that differs, and paint() replays the whole frame clipped to it,
-// which gives the same pixels there as a full repaint at a fraction of
-// the cost.
+// Playing draw lists back into SDL software surfaces (raster.cpp).
 #pragma once
 
 #include "host/host.h"

@@ -1,9 +1,33 @@
+// The SDL2 host: the Win32 core on a real desktop (X11, else Wayland).
+//
+// Each host surface is a borderless SDL window placed where the core says,
+// drawn in software through its window surface: the core paints every
+// frame itself, caption bars included, so the program looks the same under
+// any window manager or none.  Popup menus are popup-menu windows above
+// the rest, without a task-bar entry.  The keyboard goes to the surface
+// the core names (giveKeyboard, the active window's), and a menu shown
+// meanwhile leaves it there.
+//
+// The framebuffer hint is set before SDL starts: without it SDL backs window
+// surfaces with the GL stack, ten times the memory and start-up time.
+//
+// Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise it is
+// the display's DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font,
+// scale and audio device chosen on stderr.  SDL's own variables apply
+// (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...).
+//
+// Sound starts when the program first waits for input, so that connecting
+// to a sound server does not hold up the first frame.
+//
+// Missing pieces: no display makes create() fail with a one-line reason;
+// no audio makes every tone a silence of its length.
+
 #include "host/sdl/sdl_host.h"
 
-#include "host/sdl/audio.h"
 #include "host/sdl/font.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/raster.h"
+#include "host/sdl/tone_output.h"
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
@@ -251,6 +275,8 @@ private:
         if (surface.presented) SDL_UpdateWindowSurface(surface.window);
     }
 
+    // The SDL event as the core's input event; false for one the core has
+    // no use for.
     bool translate(const SDL_Event &e, InputEvent &out) {
         out = InputEvent{};
         switch (e.type) {
@@ -258,56 +284,69 @@ private:
             out.kind = InputEvent::Kind::MouseMove;
             out.surface = e.motion.windowID;
             out.position = Point{e.motion.x, e.motion.y};
-            break;
+            return withHeldModifiers(out);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button < SDL_BUTTON_LEFT || e.button.button > SDL_BUTTON_RIGHT) return false;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-            out.surface = e.button.windowID;
-            out.position = Point{e.button.x, e.button.y};
-            out.button = e.button.button;
-            // A third press is a plain press again, as on Win32.
-            out.clicks = down && e.button.clicks % 2 == 0 ? 2 : 1;
-            holdMouse(e.button.button, down);
-            break;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return translateButton(e.button, out) && withHeldModifiers(out);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            out.key = virtualKey(e.key.keysym);
-            if (!out.key) return false;
-            out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            out.surface = e.key.windowID;
-            out.repeat = e.key.repeat != 0;
-            out.modifiers = modifierBits(e.key.keysym.mod);
-            return out.surface != 0;
+            return translateKey(e.key, out);
         case SDL_WINDOWEVENT:
-            out.surface = e.window.windowID;
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                out.kind = InputEvent::Kind::CloseRequest;
-                return true;
-            case SDL_WINDOWEVENT_EXPOSED:
-                if (Surface *surface = find(e.window.windowID)) reshow(*surface);
-                out.kind = InputEvent::Kind::Exposed;
-                return true;
-            case SDL_WINDOWEVENT_FOCUS_LOST: {
-                // Only a loss that lasts: a menu shown without a window
-                // manager takes the keyboard for a moment and hands it back.
-                SDL_Window *window = SDL_GetWindowFromID(e.window.windowID);
-                const Surface *surface = find(e.window.windowID);
-                if (!surface || surface->popup || SDL_GetKeyboardFocus() == window) return false;
-                out.kind = InputEvent::Kind::FocusLost;
-                return true;
-            }
-            default:
-                return false;
-            }
+            return translateWindowEvent(e.window, out);
         default:
             return false;
         }
+    }
+
+    static bool withHeldModifiers(InputEvent &out) {
         out.modifiers = modifierBits(uint16_t(SDL_GetModState()));
         return out.surface != 0;
+    }
+
+    bool translateButton(const SDL_MouseButtonEvent &button, InputEvent &out) {
+        if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT) return false;
+        const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+        out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        out.surface = button.windowID;
+        out.position = Point{button.x, button.y};
+        out.button = button.button;
+        // A third press is a plain press again, as on Win32.
+        out.clicks = down && button.clicks % 2 == 0 ? 2 : 1;
+        holdMouse(button.button, down);
+        return true;
+    }
+
+    static bool translateKey(const SDL_KeyboardEvent &key, InputEvent &out) {
+        out.key = virtualKey(key.keysym);
+        if (!out.key) return false;
+        out.kind = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        out.surface = key.windowID;
+        out.repeat = key.repeat != 0;
+        out.modifiers = modifierBits(key.keysym.mod);
+        return out.surface != 0;
+    }
+
+    bool translateWindowEvent(const SDL_WindowEvent &window, InputEvent &out) {
+        out.surface = window.windowID;
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.kind = InputEvent::Kind::CloseRequest;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (Surface *surface = find(window.windowID)) reshow(*surface);
+            out.kind = InputEvent::Kind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Only a loss that lasts: a menu shown without a window
+            // manager takes the keyboard for a moment and hands it back.
+            const Surface *surface = find(window.windowID);
+            if (!surface || surface->popup || SDL_GetKeyboardFocus() == surface->window) return false;
+            out.kind = InputEvent::Kind::FocusLost;
+            return true;
+        }
+        default:
+            return false;
+        }
     }
 
     // While a button is held the pointer belongs to the surface it went down

@@ -1,6 +1,6 @@
 // The tone Beep sounds, as the audio callback receives it: exact length,
 // exact pitch, ramps that never click, pieces that join seamlessly.
-#include "host/sdl/tone.h"
+#include "host/tone/tone.h"
 
 #include <gtest/gtest.h>
 

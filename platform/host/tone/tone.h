@@ -1,15 +1,5 @@
-// Tone synthesis for Beep: the samples of one note, free of any audio API.
-//
-// A tone is a sine of an exact frequency, exactly round(length * rate / 1000)
-// frames long, faded in and out with raised-cosine ramps of a few
-// milliseconds so that it starts and stops without a click.  A sine below
-// half the rate is band-limited by nature; a frequency at or above half the
-// rate cannot be represented and sounds as silence of the same length.
-//
-// The audio callback asks for the tone in pieces of one period each: fill()
-// writes any run of frames, given the index of the first, and frames past
-// the tone's end are silence.  Every sample is computed from its index
-// alone, so the pieces join exactly and a long tone does not drift.
+// Tone synthesis for Beep (tone.cpp): the samples of one note, shared by
+// every host.
 #pragma once
 
 #include <cstdint>

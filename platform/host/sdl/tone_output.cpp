@@ -1,4 +1,32 @@
-#include "host/sdl/audio.h"
+// Beep's output: SDL audio, opened for a tone and closed when idle.
+//
+// start() brings up SDL's audio subsystem; the host calls it once the
+// first frame is on the screen (the first wait for input), since a sound
+// server takes some milliseconds to connect to, and play() calls it if no
+// one did.  play() opens the default output device if it is not open yet (16-bit,
+// mono, 48 kHz and a 64-frame period, taking the rate and channel count the
+// device prefers), gives the audio callback the tone and returns once the
+// callback has taken the tone's last frame and the device has had the time
+// to sound it: the caller continues when the note has been heard.
+//
+// After a tone the device stays open, playing silence, for kKeepOpenMs, so
+// that a run of notes does not pay for opening each time; closeDeadline()
+// tells the event loop when to call closeIfIdle().  An open SDL2 device
+// wakes every period even when paused, and an idle program must not wake.
+//
+// On PulseAudio (and PipeWire's server for it) SDL2 asks the server to
+// buffer a single period, and every scheduling hiccup of a millisecond is
+// then a gap in the tone: a click.  Unless the user chose otherwise, the
+// server is asked to keep kServerBufferMs ahead (PULSE_LATENCY_MSEC, read
+// by libpulse for each stream), which costs a few milliseconds on a note
+// that follows another within kKeepOpenMs and nothing on the first: a new
+// stream starts playing as soon as it has been filled, which takes no time.
+//
+// Without audio (no driver, a device that cannot be opened, or one that
+// goes away in the middle of a note) play() waits out the tone's length in
+// silence and returns; the next tone tries the device again.
+
+#include "host/sdl/tone_output.h"
 
 #include <SDL.h>
 
