@@ -44,7 +44,7 @@ done
 
 "$top/scripts/setup.sh" test
 build="$top/build/fuzz"
-CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWHEEZLE_FUZZ=ON >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWHEEZLE_FUZZ=ON -DWHEEZLE_TESTS=ON >/dev/null
 cmake --build "$build" -j8 --target fuzzers >/dev/null
 bin="$build/tests/fuzz"
 

@@ -22,7 +22,7 @@
 // the driver must have ended exactly that many.  Only SC_CLOSE to the main
 // window is left out: it ends the program.
 //
-// The storm has 20,000 messages; WHEEZLE_STORM_MESSAGES=1000000 runs the
+// The storm has 50,000 messages; WHEEZLE_STORM_MESSAGES=1000000 runs the
 // full million on demand.  Either way the figures are printed.
 #include <algorithm>
 #include <chrono>
@@ -123,7 +123,7 @@ public:
     int duration = 250;
     std::vector<Tone> heard;
     std::vector<ModelWindow> windows;  // in creation order; [0] the main window
-    std::vector<size_t> modal;         // running modal loops, the innermost last
+    std::vector<size_t> modal;         // running modal loops, the innermost last: the dialogs alive
     int inputLoops = 0;                // move and menu loops entered
     int opened = 0;
 
@@ -147,8 +147,8 @@ private:
             break;
         case WM_HSCROLL:
             if (adjust(LOWORD(w), HIWORD(w)))
-                for (ModelWindow &k : windows)
-                    if (k.alive && k.bar && static_cast<LPARAM>(k.bar) == l)
+                for (size_t open : modal)  // every dialog alive runs a loop
+                    if (ModelWindow &k = windows[open]; k.bar && static_cast<LPARAM>(k.bar) == l)
                         k.barPosition = std::clamp(duration, 50, 500);
             break;
         case WM_SYSCOMMAND:
@@ -260,7 +260,7 @@ LRESULT CALLBACK relayProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 
 size_t stormSize() {
     const char *size = std::getenv("WHEEZLE_STORM_MESSAGES");
-    return size ? std::strtoul(size, nullptr, 10) : 20000;
+    return size ? std::strtoul(size, nullptr, 10) : 50000;
 }
 
 class MessageStorm : public ProgramTest {
@@ -313,8 +313,8 @@ protected:
     // A bar of a live keyboard, another window of the program, or anything.
     LPARAM handleOrNot(size_t target) {
         std::vector<HWND> bars;
-        for (const ModelWindow &k : model.windows)
-            if (k.alive && k.bar) bars.push_back(k.bar);
+        for (size_t i : knownLive)
+            if (model.windows[i].bar) bars.push_back(model.windows[i].bar);
         switch (rng() % 4) {
         case 0:
         case 1:
@@ -330,17 +330,12 @@ protected:
     // The window the next message goes to: mostly the innermost dialog,
     // sometimes any window of the program, now and then one already gone.
     size_t chooseTarget() {
-        std::vector<size_t> live, gone;
-        for (size_t i = 0; i < model.windows.size(); ++i) {
-            if (!model.windows[i].handle) continue;
-            (model.windows[i].alive ? live : gone).push_back(i);
-        }
         unsigned roll = rng() % 100;
         if (roll < 2 && !gone.empty()) return gone[rng() % gone.size()];
         if (roll < 55)
             for (auto it = model.modal.rbegin(); it != model.modal.rend(); ++it)
                 if (model.windows[*it].handle) return *it;
-        if (roll < 80) return live[rng() % live.size()];
+        if (roll < 80) return knownLive[rng() % knownLive.size()];
         return 0;
     }
 
@@ -376,15 +371,14 @@ protected:
     // input loops it opens), and returns how many such loops were ended.
     int runBatch(size_t count) {
         batch.clear();
-        // A window alive now takes posts for the whole batch, even when an
-        // earlier message of the batch is to close it.
-        std::vector<bool> aliveNow;
-        for (const ModelWindow &w : model.windows) aliveNow.push_back(w.alive);
         for (size_t i = 0; i < count; ++i) {
             size_t target = 0;
             StormMessage m = generate(target);
             if (rng() % 2) {
-                EXPECT_EQ(PostMessageA(m.target, m.message, m.wParam, m.lParam), aliveNow[target] ? TRUE : FALSE);
+                // A window alive at the batch's start takes posts for the
+                // whole batch, even when an earlier message is to close it.
+                bool aliveAtStart = std::find(knownLive.begin(), knownLive.end(), target) != knownLive.end();
+                EXPECT_EQ(PostMessageA(m.target, m.message, m.wParam, m.lParam), aliveAtStart ? TRUE : FALSE);
             } else {
                 batch.push_back(m);
                 EXPECT_TRUE(PostMessageA(relay, kRelayMessage, static_cast<WPARAM>(batch.size() - 1), 0));
@@ -405,33 +399,33 @@ protected:
     }
 
     // Learns the handles of the dialogs the batch opened, then compares the
-    // program with the model.
+    // program with the model.  The windows alive are the main window and
+    // the dialogs whose loops run, in the order they were opened.
     void compare(size_t &tonesChecked) {
+        for (size_t i : knownLive)
+            if (!model.windows[i].alive) {
+                ASSERT_FALSE(IsWindow(model.windows[i].handle)) << titleOf(model.windows[i].kind) << " closed";
+                gone.push_back(i);
+            }
         std::vector<HWND> fresh;
         for (HWND top : winapi::topLevelWindows()) {
-            if (top == relay) continue;
-            bool known = std::any_of(model.windows.begin(), model.windows.end(),
-                                     [top](const ModelWindow &w) { return w.handle == top; });
-            if (!known) fresh.push_back(top);
+            bool known = std::any_of(knownLive.begin(), knownLive.end(),
+                                     [&](size_t i) { return model.windows[i].handle == top; });
+            if (top != relay && !known) fresh.push_back(top);
         }
         std::sort(fresh.begin(), fresh.end(), [](HWND a, HWND b) { return a.value < b.value; });  // creation order
-        size_t next = 0;
-        size_t alive = 0;
-        for (ModelWindow &w : model.windows) {
-            if (!w.alive) continue;
-            ++alive;
-            if (w.handle) continue;
-            ASSERT_LT(next, fresh.size()) << "a dialog the model opened is not there: " << titleOf(w.kind);
-            w.handle = fresh[next++];
-            if (w.kind == Kind::Keyboard) w.bar = GetDlgItem(w.handle, 125);
-        }
-        ASSERT_EQ(next, fresh.size()) << "a window the model does not know of";
-        ASSERT_EQ(winapi::topLevelWindows().size(), alive + 1) << "the relay aside";
 
-        for (const ModelWindow &w : model.windows) {
-            if (!w.handle) continue;
-            ASSERT_EQ(IsWindow(w.handle), w.alive ? TRUE : FALSE) << titleOf(w.kind);
-            if (!w.alive) continue;
+        knownLive = {0};
+        knownLive.insert(knownLive.end(), model.modal.begin(), model.modal.end());
+        size_t next = 0;
+        for (size_t i : knownLive) {
+            ModelWindow &w = model.windows[i];
+            if (!w.handle) {
+                ASSERT_LT(next, fresh.size()) << "a dialog the model opened is not there: " << titleOf(w.kind);
+                w.handle = fresh[next++];
+                if (w.kind == Kind::Keyboard) w.bar = GetDlgItem(w.handle, 125);
+            }
+            ASSERT_TRUE(IsWindow(w.handle)) << titleOf(w.kind);
             char title[64] = {};
             GetWindowTextA(w.handle, title, sizeof title);
             ASSERT_STREQ(title, titleOf(w.kind));
@@ -441,14 +435,20 @@ protected:
                 ASSERT_EQ(GetScrollPos(w.bar, SB_CTL), w.barPosition);
             }
         }
+        ASSERT_EQ(next, fresh.size()) << "a window the model does not know of";
+        ASSERT_EQ(winapi::topLevelWindows().size(), knownLive.size() + 1) << "the relay aside";
+
         ASSERT_EQ(duration, model.duration) << "the program's note length";
-        std::vector<Tone> heard = tones();
+        const auto &heard = host().tones();
         ASSERT_EQ(heard.size(), model.heard.size()) << "tones lost or added";
         for (; tonesChecked < heard.size(); ++tonesChecked)
-            ASSERT_EQ(heard[tonesChecked], model.heard[tonesChecked]) << "tone " << tonesChecked;
+            ASSERT_EQ(Tone(heard[tonesChecked].frequency, heard[tonesChecked].lengthMs), model.heard[tonesChecked])
+                << "tone " << tonesChecked;
     }
 
     ProgramModel model;
+    std::vector<size_t> knownLive{0};  // alive when last compared, handles known
+    std::vector<size_t> gone;          // closed since, handles known
     std::vector<StormMessage> batch;
     HWND relay = nullptr;
     std::mt19937 rng{20240611};
@@ -478,8 +478,8 @@ TEST_F(MessageStorm, EndsWithTheStateTheRulesGive) {
     // The note length is what the rules made of the last messages: within
     // 50..500 unless a thumb position from outside the bar's range was
     // taken as it is (no bar reports one).  Each bar shows it within its range.
-    for (const ModelWindow &w : model.windows)
-        if (w.alive && w.kind == Kind::Keyboard) {
+    for (size_t i : knownLive)
+        if (const ModelWindow &w = model.windows[i]; w.kind == Kind::Keyboard) {
             int position = GetScrollPos(w.bar, SB_CTL);
             EXPECT_TRUE(position >= 50 && position <= 500) << position;
         }
