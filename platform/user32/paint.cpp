@@ -43,6 +43,12 @@ Painter Painter::within(Rect part) const {
     return inner;
 }
 
+Painter Painter::clippedTo(Rect part) const {
+    Painter inner = *this;
+    inner.clip_ = intersect(clip_, offset(part, origin_.x, origin_.y));
+    return inner;
+}
+
 void Painter::fill(Rect r, host::Color color) {
     Rect onSurface = intersect(clip_, offset(r, origin_.x, origin_.y));
     if (isEmpty(onSurface)) return;

@@ -38,6 +38,8 @@ public:
 
     // A painter for a part: its origin at part's top-left, clipped to it.
     Painter within(Rect part) const;
+    // The same painter, clipped further to part (own coordinates).
+    Painter clippedTo(Rect part) const;
 
     // The painted area in own coordinates (origin at 0, 0).
     Rect bounds() const { return Rect{0, 0, size_.width, size_.height}; }

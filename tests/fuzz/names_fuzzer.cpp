@@ -2,6 +2,7 @@
 // the LPCSTR names a program passes, with the matching FindResource does.
 #include <string>
 
+#include "resource/byte_reader.h"
 #include "resource/names.h"
 #include "timed_run.h"
 

@@ -125,6 +125,13 @@ void dialogs(const resource::ResImage &program) {
                           {0x50000003, 4, 4, 0, 0, 0xFFFF, 0x82, u"Wheezle"},
                           {0x50000000, 30, 4, 60, 8, 0xFFFF, 0x82, u"Some &text"}}));
     write("dialog_template", "no-font-no-items", dialogTemplate(0x80000000, u"", {}));
+    // Far larger than any screen, as a template may ask: a frame costs what
+    // lies on the screen, not what was asked for (the focused button's
+    // dotted outline made each frame of this one take ~100 ms).
+    ByteVector giant = dialogTemplate(kPopup, u"Giant", {{kTabStop, 0, 0, 19000, 19000, 7, 0x80, u"Big"}});
+    fixture::put16(giant, 14, 20000);  // cx
+    fixture::put16(giant, 16, 20000);  // cy
+    write("dialog_template", "giant-focused-button", giant);
 }
 
 // ---- icons -----------------------------------------------------------------
