@@ -1,7 +1,6 @@
-# The native build: the program against platform/, its resource script
-# compiled by windres (preprocessed against our windows.h) into a .res image
-# that the platform embeds in the binary.  cmake/NativeInstall.cmake says
-# what `cmake --install` lays out.
+# The native build: the program against platform/ on the SDL host, its
+# resources embedded in the binary (ProgramResources.cmake).
+# cmake/NativeInstall.cmake says what `cmake --install` lays out.
 #
 # The tests need GoogleTest; WHEEZLE_TESTS builds them, by default when it
 # is installed (scripts/test.sh asks for them, the Debian package build
@@ -13,24 +12,18 @@ if(WHEEZLE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-find_program(WHEEZLE_WINDRES NAMES i686-w64-mingw32-windres x86_64-w64-mingw32-windres windres REQUIRED)
+include(cmake/ProgramResources.cmake)
 
-set(WHEEZLE_RES ${CMAKE_BINARY_DIR}/res/wheezle.res)
-add_custom_command(
-    OUTPUT ${WHEEZLE_RES}
-    COMMAND ${WHEEZLE_WINDRES}
-            --preprocessor=cpp --preprocessor-arg=-nostdinc --preprocessor-arg=-DRC_INVOKED
-            -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR}/res -I${WHEEZLE_ICON_DIR}
-            -O res ${PROJECT_SOURCE_DIR}/res/WHEEZLE.rc -o ${WHEEZLE_RES}
-    DEPENDS ${PROJECT_SOURCE_DIR}/res/WHEEZLE.rc ${PROJECT_SOURCE_DIR}/res/resource.h
-            ${PROJECT_SOURCE_DIR}/platform/include/windows.h ${WHEEZLE_ICONS}
-    COMMENT "Compiling the resource script")
-add_custom_target(wheezle_res DEPENDS ${WHEEZLE_RES})
-
-# The program's own code, compiled once, linked into the real binary and
-# into the tests that drive it through the headless host.
-add_library(wheezle_program OBJECT ${WHEEZLE_SOURCES})
-target_include_directories(wheezle_program PRIVATE res PUBLIC platform/include)
+# The web host's font tables are tested against the SDL host where the
+# tools that make them (python3-freetype, python3-fonttools) are installed.
+execute_process(COMMAND ${WHEEZLE_PYTHON} -c "import freetype, fontTools.subset"
+                RESULT_VARIABLE web_font_tools_missing OUTPUT_QUIET ERROR_QUIET)
+if(web_font_tools_missing)
+    set(web_font_tools_found OFF)
+else()
+    set(web_font_tools_found ON)
+endif()
+option(WHEEZLE_WEB_FONT_TEST "Test the web host's font tables against the SDL host" ${web_font_tools_found})
 
 add_subdirectory(platform)
 

@@ -46,7 +46,7 @@ foreach(size ${WHEEZLE_ICON_SIZES})
         COMMAND ${WHEEZLE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/pixels_to_png.py
                 ${PROJECT_SOURCE_DIR}/res/wheezle.pixels ${size} ${png}
         DEPENDS ${PROJECT_SOURCE_DIR}/res/wheezle.pixels ${PROJECT_SOURCE_DIR}/tools/pixels_to_png.py
-                ${PROJECT_SOURCE_DIR}/tools/pixels_to_ico.py
+                ${PROJECT_SOURCE_DIR}/tools/pixels_to_ico.py ${PROJECT_SOURCE_DIR}/tools/png.py
         COMMENT "Drawing the ${size}x${size} menu icon")
     list(APPEND WHEEZLE_PNG_ICONS ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

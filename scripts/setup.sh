@@ -5,6 +5,7 @@
 #   scripts/setup.sh run      what building and running the native program needs
 #   scripts/setup.sh package  that, plus the cross compiler and what builds
 #                             and checks the .deb and the zip
+#   scripts/setup.sh web      run's, plus what building the web page needs
 #   scripts/setup.sh test     all of that, plus everything the tests use
 set -euo pipefail
 
@@ -30,14 +31,21 @@ test_packages=(
     clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
 )
 
+web_packages=(
+    emscripten node-acorn                             # the web build: Debian's toolchain, acorn for its JS tools
+    python3-fonttools python3-freetype                # the page's font, cut and measured
+)
+web_test_packages=(chromium python3-websocket)        # the page in a real browser, driven over DevTools
+
 mode=${1:-run}
 wanted=("${run_packages[@]}")
 case $mode in
 run) ;;
 package) wanted+=("${package_packages[@]}") ;;
-test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+web) wanted+=("${web_packages[@]}") ;;
+test) wanted+=("${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
 *)
-    echo "usage: scripts/setup.sh [run|package|test]" >&2
+    echo "usage: scripts/setup.sh [run|package|web|test]" >&2
     exit 2
     ;;
 esac

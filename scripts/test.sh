@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the Windows build (run under Wine,
 # and its zip), the native build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a plain native build for the tests in a
-# real X server and of the Debian package.  The builds are the CMake
+# real X server and of the Debian package, and the web page (scripts/web.sh)
+# in a real browser.  The builds are the CMake
 # presets of the same names (CMakePresets.json).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,9 +19,13 @@ cmake --build --preset native
 cmake --preset sanitized -DWHEEZLE_TESTS=ON >/dev/null
 cmake --build --preset sanitized
 
+scripts/web.sh >/dev/null
+
 status=0
 echo "== sanitized native build: units and headless journeys"
 ctest --preset sanitized || status=1
 echo "== release builds: the real programs in a real X server and under Wine, the packages"
 ctest --preset native -L 'desktop|package' || status=1
+echo "== the web page in Chromium"
+ctest --preset web || status=1
 exit $status

@@ -20,13 +20,12 @@ usage: pixels_to_png.py PICTURE.pixels SIZE OUT.png
 """
 import collections
 import os
-import struct
 import sys
-import zlib
 
 sys.dont_write_bytecode = True          # leave no cache beside the tools
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pixels_to_ico import PALETTE, TRANSPARENT, read_picture  # noqa: E402
+from png import encode_png  # noqa: E402
 
 COLOURS = {ch: rgb + (0xFF,) for ch, rgb in PALETTE}
 COLOURS[TRANSPARENT] = (0, 0, 0, 0)
@@ -64,22 +63,6 @@ def scaled(rows, size):
                 left = margin + x * factor
                 image[top][left:left + factor] = [COLOURS[ch]] * factor
     return image
-
-
-def encode_png(image):
-    raw = bytearray()
-    for row in image:
-        raw.append(0)                       # filter type: none
-        for pixel in row:
-            raw += bytes(pixel)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", len(image[0]), len(image), 8, 6, 0, 0, 0)   # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def main():

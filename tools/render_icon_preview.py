@@ -9,13 +9,12 @@ pixels_to_ico.py, which this tool reads pictures with.
 usage: render_icon_preview.py PICTURE.pixels OUT.png
 """
 import os
-import struct
 import sys
-import zlib
 
 sys.dont_write_bytecode = True          # leave no cache beside the tools
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pixels_to_ico import PALETTE, SIZE, TRANSPARENT, read_picture  # noqa: E402
+from png import encode_png  # noqa: E402
 
 COLOURS = dict(PALETTE)
 SCALE = 8
@@ -57,23 +56,6 @@ def render(rows):
             image[y][x] = SILVER
     paint(left + SIZE, MARGIN + SIZE, 1, silver)
     return image
-
-
-def encode_png(image):
-    height, width = len(image), len(image[0])
-    raw = bytearray()
-    for row in image:
-        raw.append(0)                       # filter type: none
-        for pixel in row:
-            raw += bytes(pixel)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)   # 8-bit RGB
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def main():

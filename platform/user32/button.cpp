@@ -96,6 +96,10 @@ LRESULT CALLBACK buttonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
 
     case BM_GETSTATE:
         return (b.pushed ? BST_PUSHED : 0) | (desktop().focus == h ? BST_FOCUS : 0);
+    case BM_SETSTYLE:
+        w->style = (w->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+        if (lParam) invalidate(h);
+        return 0;
     case BM_SETSTATE:
         setPushed(*w, wParam != 0);
         return 0;
@@ -111,7 +115,7 @@ void paintButton(const Window &w, Painter &p) {
     Rect r = p.bounds();
     int s = p.scale();
     bool focused = desktop().focus == w.handle;
-    bool outlined = focused || (w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    bool outlined = (w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     p.fill(r, colors::face);
     if (outlined) {
         p.edge(r, colors::darkShadow, colors::darkShadow);

@@ -108,6 +108,9 @@ bool createControls(HWND dialog, const resource::DialogTemplate &tpl, HINSTANCE 
         c.id = static_cast<int16_t>(item.id);  // -1 stays -1
         c.instance = instance;
         if (!c.windowClass || !createWindow(c)) return false;
+        Window *d = findWindow(dialog);
+        bool isDefault = c.windowClass->kind == ClassKind::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        if (d && isDefault && !d->dialog->templateDefault) d->dialog->templateDefault = c.id;
     }
     return true;
 }

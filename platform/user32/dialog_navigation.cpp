@@ -9,13 +9,16 @@
 //                    controls are passed over.  A control that asks for the
 //                    arrows (WM_GETDLGCODE: DLGC_WANTARROWS, as a focused
 //                    scroll bar does) gets them instead.
-//   Return           WM_COMMAND with the focused push button's identifier
-//                    (BN_CLICKED, lParam its handle), otherwise IDOK
+//   Return           WM_COMMAND with the default push button's identifier
+//                    (BN_CLICKED, lParam its handle), otherwise IDOK; TAB
+//                    and the arrows make a push button they reach the
+//                    default (focus.cpp has the rules)
 //   Escape           WM_COMMAND IDCANCEL
 // Every other message for the dialog or its controls is translated and
 // dispatched here (Space reaches the focused button, Alt+F4 and Alt+Space
 // reach DefWindowProcA), so IsDialogMessageA returns TRUE for all of them.
 // Only controls that are visible and enabled take part.
+#include "user32/focus.h"
 #include "user32/input.h"
 #include "user32/window.h"
 
@@ -79,11 +82,6 @@ void command(HWND dialog, int id, HWND control) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), static_cast<LPARAM>(control.value));
 }
 
-bool isPushButton(HWND h) {
-    Window *w = findWindow(h);
-    return w && w->kind() == ClassKind::Button;
-}
-
 HWND nextForArrow(HWND dialog, HWND from, bool previous) {
     // Static text is passed over; going once round the group is enough.
     Window *d = findWindow(dialog);
@@ -111,7 +109,7 @@ bool navigateDialog(HWND dialog, const MSG &msg) {
     case VK_TAB: {
         if (wants & DLGC_WANTTAB) return false;
         HWND next = GetNextDlgTabItem(dialog, focused, shiftHeld() ? TRUE : FALSE);
-        if (next) SetFocus(next);
+        if (next) focusByKeyboard(dialog, next);
         return true;
     }
     case VK_LEFT:
@@ -120,12 +118,12 @@ bool navigateDialog(HWND dialog, const MSG &msg) {
     case VK_DOWN: {
         if (wants & DLGC_WANTARROWS) return false;
         HWND next = nextForArrow(dialog, focused, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
-        if (next) SetFocus(next);
+        if (next) focusByKeyboard(dialog, next);
         return true;
     }
     case VK_RETURN:
-        if (focused && isPushButton(focused) && takesPart(focused)) {
-            command(dialog, findWindow(focused)->id, focused);
+        if (HWND button = defaultButtonOf(dialog)) {
+            command(dialog, findWindow(button)->id, button);
         } else {
             command(dialog, IDOK, GetDlgItem(dialog, IDOK));
         }

@@ -14,6 +14,18 @@
 //                tab stop.  So a dialog whose WM_INITDIALOG returns FALSE
 //                still opens with the focus on its first tab stop, as on
 //                the platform; TRUE puts it on the control in wParam.
+//   default      the push button that Return presses, drawn with a heavy
+//   button       frame.  Keyboard navigation (TAB, the arrows) onto a push
+//                button makes it the default and takes the look from any
+//                other; navigation onto a control that is no push button
+//                gives it back to the template's own default button, if
+//                there is one.  Any other move of the focus between the
+//                dialog's controls (a click, SetFocus) takes the look from
+//                a button that got it by navigation.  The focus the dialog
+//                manager gives (the first, a restored one) makes nothing
+//                the default: Return right after a dialog opens, with no
+//                default button in its template, sends IDOK, as on the
+//                platform.
 //   capture      SetCapture sends the mouse to one window while a button
 //                is held; disabling a window takes the focus and the
 //                capture from it and from its children (EnableWindow).
@@ -38,12 +50,58 @@ Window *dialogOf(HWND h) {
     return root && root->dialog ? root : nullptr;
 }
 
+// ---- the default push button ------------------------------------------------------
+
+bool isPushButton(HWND h) {
+    return (SendMessageA(h, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+bool looksDefault(HWND h) { return (SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0; }
+
+void setDefaultLook(HWND h, bool on) { SendMessageA(h, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE); }
+
+// Gives the default look to one control of the dialog (null: to none).
+void makeDefault(Window &dialog, HWND button) {
+    std::vector<HWND> children = dialog.children;
+    for (HWND child : children)
+        if (child != button && looksDefault(child)) setDefaultLook(child, false);
+    if (button && !looksDefault(button)) setDefaultLook(button, true);
+}
+
+// A move of the focus from one control of a dialog to another takes the
+// default look from a button that got it by navigation.
+void dropBorrowedDefault(HWND from, HWND to) {
+    Window *dialog = dialogOf(from);
+    if (!dialog || dialog != dialogOf(to) || from == dialog->handle || !findWindow(from)) return;
+    Window *button = findWindow(from);
+    if (button->id != dialog->dialog->templateDefault && looksDefault(from)) setDefaultLook(from, false);
+}
+
 }  // namespace
+
+void focusByKeyboard(HWND dialog, HWND control) {
+    SetFocus(control);
+    Window *d = findWindow(dialog);
+    if (!d || !d->dialog || GetFocus() != control) return;
+    if (isPushButton(control))
+        makeDefault(*d, control);
+    else if (d->dialog->templateDefault)
+        makeDefault(*d, GetDlgItem(dialog, d->dialog->templateDefault));
+}
+
+HWND defaultButtonOf(HWND dialog) {
+    Window *d = findWindow(dialog);
+    if (!d) return nullptr;
+    for (HWND child : d->children)
+        if (Window *c = findWindow(child); c && c->visible() && c->enabled() && looksDefault(child)) return child;
+    return nullptr;
+}
 
 void moveFocus(HWND to) {
     Desktop &d = desktop();
     if (d.focus == to) return;
     HWND old = d.focus;
+    dropBorrowedDefault(old, to);
     d.focus = to;
     if (Window *dialog = dialogOf(to); dialog && to != dialog->handle) dialog->dialog->savedFocus = to;
     if (findWindow(old)) {

@@ -8,7 +8,8 @@
 //                        counted from the owner's client origin (an icon's
 //                        is its top-left corner; no owner means the
 //                        screen's corner); the whole window is then moved
-//                        to lie on the screen
+//                        to lie on the screen, a frame's width short of
+//                        its right and bottom edges
 //   icons                a row along the bottom of the screen from its left
 //                        end, as the old desktops arranged them; an icon
 //                        moved by the user stays where it was put
@@ -28,12 +29,13 @@ namespace {
 
 host::Rect screenArea() { return host::current().screen(); }
 
-// Moved in from the right and bottom edges, then from the left and top
-// ones, so that as much as fits is on the screen and the top-left always is.
-Rect keepOnScreen(Rect r) {
+// Moved in from the right and bottom edges (to margin pixels short of
+// them), then from the left and top ones, so that as much as fits is on
+// the screen and the top-left always is.
+Rect keepOnScreen(Rect r, int margin = 0) {
     host::Rect screen = screenArea();
-    if (right(r) > right(screen)) r.x = right(screen) - r.width;
-    if (bottom(r) > bottom(screen)) r.y = bottom(screen) - r.height;
+    if (right(r) > right(screen) - margin) r.x = right(screen) - margin - r.width;
+    if (bottom(r) > bottom(screen) - margin) r.y = bottom(screen) - margin - r.height;
     r.x = std::max(r.x, screen.x);
     r.y = std::max(r.y, screen.y);
     return r;
@@ -73,8 +75,12 @@ Rect defaultedWindowRect(DWORD style, int x, int y, int width, int height) {
 
 Rect dialogWindowRect(Rect client, const FrameInsets &in, HWND owner) {
     Point origin = ownerOrigin(owner);
+    // The platform keeps a dialog moved in from the right or bottom edge
+    // its frame's width short of it (measured: the keyboard's bottom edge
+    // stands 3 pixels above the screen's).
     return keepOnScreen(Rect{origin.x + client.x - in.left, origin.y + client.y - in.top,
-                             client.width + in.left + in.right, client.height + in.top + in.bottom});
+                             client.width + in.left + in.right, client.height + in.top + in.bottom},
+                        in.border);
 }
 
 Point iconSlotFor(HWND self) {

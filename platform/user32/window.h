@@ -71,6 +71,7 @@ struct DialogState {
     bool ended = false;
     LONG result = 0;
     HWND savedFocus = nullptr;  // the control to give the focus back to
+    int templateDefault = 0;    // the template's BS_DEFPUSHBUTTON, 0 for none
 };
 
 // ---- windows ----------------------------------------------------------------

@@ -121,6 +121,7 @@ typedef struct tagRECT {
 /* Buttons */
 #define BM_GETSTATE 0x00F2
 #define BM_SETSTATE 0x00F3
+#define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
 #define BST_PUSHED 0x0004
 #define BST_FOCUS 0x0008

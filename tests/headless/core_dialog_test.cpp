@@ -219,10 +219,38 @@ TEST_F(DialogManagerTest, FalseFromInitDialogStillOpensWithTheFocusOnTheFirstTab
     SetFocus(GetDlgItem(d, 8));
     SetFocus(d);
     EXPECT_EQ(GetFocus(), GetDlgItem(d, 8));
+    // No focus given so makes a button the default: Return means IDOK.
     host_.key(VK_RETURN);
     settle();
     ASSERT_TRUE(ended());
-    EXPECT_EQ(result(), 8) << "Return presses the focused push button";
+    EXPECT_EQ(result(), IDOK);
+}
+
+bool looksDefault(HWND button) { return (GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+
+TEST_F(DialogManagerTest, TabMakesTheButtonItReachesTheDefaultAndAClickTakesThatAway) {
+    run(testModule(), "Tiny");
+    HWND d = dialog();
+    ASSERT_TRUE(d);
+    HWND seven = GetDlgItem(d, 7), eight = GetDlgItem(d, 8);
+    EXPECT_FALSE(looksDefault(seven)) << "the first focus makes no default";
+    host_.key(VK_TAB);
+    settle();
+    ASSERT_EQ(GetFocus(), eight);
+    EXPECT_TRUE(looksDefault(eight));
+    host_.key(VK_TAB, host::ModShift);
+    settle();
+    EXPECT_TRUE(looksDefault(seven));
+    EXPECT_FALSE(looksDefault(eight)) << "one default at a time";
+    SetFocus(eight);
+    EXPECT_FALSE(looksDefault(seven)) << "a focus moved otherwise takes the look it had borrowed";
+    EXPECT_FALSE(looksDefault(eight));
+    host_.key(VK_TAB, host::ModShift);
+    host_.key(VK_RETURN);
+    settle();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(result(), 7) << "Return presses the default button";
+    EXPECT_EQ(script_.received.back().lParam, static_cast<LPARAM>(seven));
 }
 
 TEST_F(DialogManagerTest, ReturnWithNoPushButtonFocusedMeansIdok) {
@@ -248,12 +276,7 @@ TEST_F(DialogManagerTest, TrueFromInitDialogFocusesTheFirstTabStop) {
     ASSERT_TRUE(d);
     HWND seven = GetDlgItem(d, 7);
     EXPECT_EQ(GetFocus(), seven);
-    host_.key(VK_RETURN);
-    settle();
-    ASSERT_TRUE(ended());
-    EXPECT_EQ(result(), 7);
-    EXPECT_EQ(script_.received.back().wParam, MAKEWPARAM(7, BN_CLICKED));
-    EXPECT_EQ(script_.received.back().lParam, static_cast<LPARAM>(seven));
+    EXPECT_FALSE(looksDefault(seven)) << "the dialog manager's focus makes no default";
 }
 
 TEST_F(DialogManagerTest, AClickNotifiesWithTheButtonsIdAndHandle) {

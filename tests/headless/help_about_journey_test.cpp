@@ -214,7 +214,7 @@ struct Small {
 
 class SmallDialogJourney : public HelpAboutJourney, public ::testing::WithParamInterface<Small> {};
 
-TEST_P(SmallDialogJourney, OkCancelAndEscapeLeaveItOpenReturnPressesItsFocusedButton) {
+TEST_P(SmallDialogJourney, OkCancelReturnAndEscapeLeaveItOpenSpacePressesItsFocusedButton) {
     ASSERT_TRUE(chooseFromSystemMenu(keyboardDialog, GetParam().menuItem));
     HWND dialog = topLevel(GetParam().title);
     ASSERT_TRUE(dialog);
@@ -222,6 +222,7 @@ TEST_P(SmallDialogJourney, OkCancelAndEscapeLeaveItOpenReturnPressesItsFocusedBu
     post(dialog, WM_COMMAND, IDOK, 0);
     post(dialog, WM_COMMAND, IDCANCEL, 0);
     key(VK_ESCAPE);
+    key(VK_RETURN);  // the focused button is not the default: IDOK
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_FALSE(IsWindowEnabled(keyboardDialog));
 
@@ -230,7 +231,7 @@ TEST_P(SmallDialogJourney, OkCancelAndEscapeLeaveItOpenReturnPressesItsFocusedBu
     clickControl(keyboardDialog, 106);
     EXPECT_EQ(tones().size(), heard);
 
-    key(VK_RETURN);
+    key(VK_SPACE);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(GetFocus(), GetDlgItem(keyboardDialog, 101)) << "the keyboard's focus is where it was";
 }

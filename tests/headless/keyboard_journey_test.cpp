@@ -148,7 +148,7 @@ TEST_F(KeyboardJourney, OpensJustAboveItsIconWhollyOnTheScreen) {
     // The template's (6, 18) counts from the icon, the owner; the dialog is
     // then moved up until its bottom edge is the screen's.
     EXPECT_EQ(client.x, icon.left + across(6));
-    EXPECT_EQ(r.bottom, 768);
+    EXPECT_EQ(r.bottom, 768 - 3) << "a frame's width short of the screen's bottom";
     EXPECT_LT(r.top, icon.top) << "it stands above the icon";
 
     // Help counts from the keyboard's client area, and is moved up to lie
@@ -159,7 +159,7 @@ TEST_F(KeyboardJourney, OpensJustAboveItsIconWhollyOnTheScreen) {
     POINT helpClient{0, 0};
     ClientToScreen(help, &helpClient);
     EXPECT_EQ(helpClient.x, client.x + across(6));
-    EXPECT_EQ(screenRect(help).bottom, 768);
+    EXPECT_EQ(screenRect(help).bottom, 768 - 3);
 }
 
 TEST_F(KeyboardJourney, TheFirstKeyHasTheFocusAndSpaceOrReturnPlaysTheFocusedKey) {
@@ -168,6 +168,8 @@ TEST_F(KeyboardJourney, TheFirstKeyHasTheFocusAndSpaceOrReturnPlaysTheFocusedKey
     ASSERT_TRUE(dialog);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101)) << "the first tab stop, though WM_INITDIALOG set none";
     EXPECT_TRUE(SendMessageA(GetDlgItem(dialog, 101), BM_GETSTATE, 0, 0) & BST_FOCUS);
+    key(VK_RETURN);
+    EXPECT_TRUE(newTones().empty()) << "C has the focus but is not the default: Return means IDOK";
     host().keyDown(VK_SPACE);
     settle();
     EXPECT_TRUE(SendMessageA(GetDlgItem(dialog, 101), BM_GETSTATE, 0, 0) & BST_PUSHED);

@@ -1,8 +1,8 @@
 // The note-length scroll bar: dragging its thumb, clicking and holding its
 // arrows and trough, and its keys, each heard in the next note's length.
 #include "program_fixture.h"
-#include "user32/timers.h"
 #include "user32/scrollbar.h"
+#include "user32/timers.h"
 
 namespace {
 

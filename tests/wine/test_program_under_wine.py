@@ -2,10 +2,13 @@
 """Wheezle's real Windows build, run under Wine as a user runs it.
 
 One Wine session (X server, prefix, virtual desktop) serves every check:
-a fresh prefix takes a while to make.  The journeys run in the order given
+a fresh prefix takes a while to make.  The checks run in the order given
 at the bottom, each leaving the program as it found it, an icon with no
 dialog open; the first opening of the keyboard sees the note length the
-process starts with.
+process starts with.  These are what only Wine lets a test see: the calls
+in the relay trace, the templates mapped by the platform's MapDialogRect,
+messages no gesture makes.  What a person does and hears is in the
+journeys (tests/journeys), which wine_journeys.py plays on this build.
 
     test_program_under_wine.py --exe wheezle.exe --driver wheezle_driver.exe [--screenshots DIR]
 """
@@ -18,8 +21,9 @@ import unittest
 
 sys.dont_write_bytecode = True     # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 
-import expected as want                      # noqa: E402
+import wheezle_tables as want                 # noqa: E402
 from wine_session import WineSession, number  # noqa: E402
 
 SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_MINIMIZE = 1, 3, 6
@@ -65,6 +69,11 @@ def brief(calls):
 def centre(record):
     return ((number(record, "sleft") + number(record, "sright")) // 2,
             (number(record, "stop") + number(record, "sbottom")) // 2)
+
+
+def window_rect(record):
+    left, top = number(record, "sleft"), number(record, "stop")
+    return (left, top, number(record, "sright") - left, number(record, "sbottom") - top)
 
 
 class StartsAsAnIcon(unittest.TestCase):
@@ -118,7 +127,7 @@ class Journeys(unittest.TestCase):
         made."""
         mark = self.program.mark()
         if how == "double-click":
-            session.click(*centre(session.window("main")), count=2)
+            session.click(*want.icon_click_point(window_rect(session.window("main"))), repeat=2)
         else:
             session.post("main", "WM_SYSCOMMAND", how)
         dialog = session.window(want.KEYBOARD_CAPTION)
@@ -263,23 +272,11 @@ class Journeys(unittest.TestCase):
         self.check_dialog(want.KEYBOARD_CAPTION, want.KEYBOARD, self.main_hwnd)
         self.close_dialog(want.KEYBOARD_CAPTION, dialog)
 
-    def test_each_key_sounds_its_note(self):
+    def test_commands_other_than_a_keys_click_sound_nothing(self):
         dialog, _ = self.open_keyboard()
         _, children = session.dialog(want.KEYBOARD_CAPTION)
         duration, _ = self.duration_shown()
         keys = {number(c, "id"): c for c in children}
-
-        mark = self.program.mark()
-        played = []
-        for control in want.KEYBOARD[:-1]:
-            session.click(*centre(keys[control.id]))
-            played.append((want.FREQUENCY[control.id], duration))
-            self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep", len(played))
-        # The last key clicked keeps the focus; the space bar presses it.
-        session.keys("space")
-        played.append((want.FREQUENCY[want.KEYBOARD[-2].id], duration))
-        calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep", len(played))
-        self.assertEqual(named(calls, "kernel32.Beep"), played)
 
         # IDOK and IDCANCEL (Return and Escape), and a key's identifier with
         # a notification code, sound nothing and close nothing.
@@ -457,7 +454,7 @@ JOURNEYS = [
     "test_restore_and_maximise_open_the_keyboard",
     "test_other_system_commands_go_to_the_default_handling",
     "test_keyboard_dialog_matches_its_template",
-    "test_each_key_sounds_its_note",
+    "test_commands_other_than_a_keys_click_sound_nothing",
     "test_scroll_actions_set_the_note_length",
     "test_help_and_about",
     "test_close_on_the_icon_ends_the_program",

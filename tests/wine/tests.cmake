@@ -13,3 +13,13 @@ add_test(NAME wine_program
 # A fresh prefix and one program run take a minute; the limit leaves room
 # for a loaded machine.
 set_tests_properties(wine_program PROPERTIES LABELS desktop TIMEOUT 600)
+
+# The journeys every build plays (tests/journeys), on this one, the
+# reference; results beside the native build's (tests/x11/CMakeLists.txt).
+add_test(NAME wine_journeys
+    COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/wine_journeys.py
+            --exe ${WHEEZLE_WINDOWS_BUILD}/wheezle.exe
+            --driver ${WHEEZLE_WINDOWS_BUILD}/tests/wine/wheezle_driver.exe
+            --screenshots ${WHEEZLE_WINE_SCREENSHOTS}
+            --results ${PROJECT_BINARY_DIR}/journey-results)
+set_tests_properties(wine_journeys PROPERTIES LABELS desktop TIMEOUT 600)

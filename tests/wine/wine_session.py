@@ -1,6 +1,6 @@
-"""One Wine session for the tests: an X server, a Wine prefix and a virtual
-desktop of their own, the program run with a relay trace, the test driver
-and the user's mouse and keyboard (xdotool).
+"""One Wine session for the tests: an X server (tests/desktop/xdesktop.py),
+a Wine prefix and a virtual desktop of their own, the program run with a
+relay trace, the test driver and the user's mouse and keyboard.
 
 Everything lives in one fresh temporary directory, and everything started
 here is ended here, by its own process id (or, for the prefix's Wine
@@ -10,10 +10,13 @@ processes, by that prefix's wineserver), even when a check has failed.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
 
-import relay_trace
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+
+import relay_trace  # noqa: E402
+from xdesktop import Failure, XDesktop, wait_for  # noqa: E402
 
 # The program's calls worth reading, and nothing else, so that the trace
 # stays small and the program fast.  Beep is forwarded by kernel32 to
@@ -25,12 +28,13 @@ TRACED_FUNCTIONS = [
     "kernel32.Beep", "kernelbase.Beep",
 ]
 
-DESKTOP_SIZE = "800x600"
+# Wine's virtual desktop fills the X screen, so that windows stand where
+# they would on a 1024 x 768 Windows desktop.
+DESKTOP_SIZE = (1024, 768)
 
-# A program under Wine takes its time on a loaded machine; these bound the
-# waits for a window or a call, they are not what is measured.
+# A program under Wine takes its time on a loaded machine; this bounds the
+# waits for a window or a call, it is not what is measured.
 WAIT_SECONDS = 30.0
-POLL_SECONDS = 0.05
 
 REGISTRY = """REGEDIT4
 
@@ -45,7 +49,7 @@ REGISTRY = """REGEDIT4
 """
 
 
-class SessionError(Exception):
+class SessionError(Failure):
     pass
 
 
@@ -114,15 +118,18 @@ class Program:
     def wait_for_calls(self, mark, predicate, count=1):
         """Waits until count calls after mark satisfy predicate; returns all
         calls after mark (those the predicate skips included)."""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
+        def enough():
             calls = self.calls_since(mark)
-            if sum(1 for c in calls if predicate(c)) >= count:
-                return calls
-            if time.monotonic() > deadline:
-                raise SessionError("waited in vain for %d matching call(s); saw %s"
-                                   % (count, [str(c) for c in calls]))
-            time.sleep(POLL_SECONDS)
+            return calls if sum(1 for c in calls if predicate(c)) >= count else None
+        try:
+            return wait_for(enough, "%d matching call(s)" % count, WAIT_SECONDS)
+        except Failure:
+            raise SessionError("waited in vain for %d matching call(s); saw %s"
+                               % (count, [str(c) for c in self.calls_since(mark)]))
+
+    def beeps(self):
+        """The program's Beep calls so far: [(frequency, milliseconds)]."""
+        return [c.args[:2] for c in self.calls() if c.function == "kernel32.Beep"]
 
     def end(self):
         """Ends the program if it still runs, whatever state it is in."""
@@ -148,7 +155,7 @@ class WineSession:
         self.driver = os.path.abspath(driver)
         self.screenshots = os.path.abspath(screenshots)
         self.directory = None
-        self.xvfb = None
+        self.desk = None
         self.env = None
         self.programs = []
         self.desktop_origin = (0, 0)
@@ -168,14 +175,13 @@ class WineSession:
 
     def _start(self):
         self.directory = tempfile.mkdtemp(prefix="wheezle-wine-")
-        display = self._start_xvfb()
+        self.desk = XDesktop(DESKTOP_SIZE)
         home = os.path.join(self.directory, "home")
         scratch = os.path.join(self.directory, "tmp")
         os.mkdir(home)
         os.mkdir(scratch)
         self.env = dict(
-            os.environ,
-            DISPLAY=":%d" % display,
+            self.desk.env,
             WINEPREFIX=os.path.join(self.directory, "prefix"),
             WINEDEBUG="-all",
             # No Mono or Gecko installers, no desktop menu entries: the
@@ -192,7 +198,7 @@ class WineSession:
                        timeout=300)
         registry = os.path.join(self.directory, "wheezle.reg")
         with open(registry, "w") as f:
-            f.write(REGISTRY.format(desktop=DESKTOP_SIZE, relay=";".join(TRACED_FUNCTIONS)))
+            f.write(REGISTRY.format(desktop="%dx%d" % DESKTOP_SIZE, relay=";".join(TRACED_FUNCTIONS)))
         subprocess.run(["wine", "regedit", "/S", "wheezle.reg"], cwd=self.directory,
                        env=self.env, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120)
@@ -206,28 +212,6 @@ class WineSession:
         subprocess.run(["wine", self.driver, "top"], env=self.env, check=True, timeout=120,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.makedirs(self.screenshots, exist_ok=True)
-
-    def _start_xvfb(self):
-        # -displayfd lets the server pick a free display number itself.
-        read_end, write_end = os.pipe()
-        try:
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            write_end = None
-            text = b""
-            while not text.endswith(b"\n"):
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise SessionError("Xvfb did not start")
-                text += chunk
-            return int(text)
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
 
     def close(self):
         """Ends everything the session started and removes its directory.
@@ -245,15 +229,9 @@ class WineSession:
                 except subprocess.TimeoutExpired:
                     pass
             self.env = None
-        if self.xvfb:
-            if self.xvfb.poll() is None:
-                self.xvfb.terminate()
-                try:
-                    self.xvfb.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    self.xvfb.kill()
-                    self.xvfb.wait()
-            self.xvfb = None
+        if self.desk:
+            self.desk.close()
+            self.desk = None
         if self.directory:
             shutil.rmtree(self.directory, ignore_errors=True)
             self.directory = None
@@ -322,52 +300,27 @@ class WineSession:
 
     # --- the user ------------------------------------------------------
 
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=60,
-                       stdout=subprocess.DEVNULL)
-
     def find_desktop(self):
         """Where Wine's virtual desktop sits on the X screen: window
         coordinates from the driver are the desktop's."""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            result = subprocess.run(["xdotool", "search", "--name", " - Wine desktop$"],
-                                    env=self.env, capture_output=True, text=True)
-            ids = result.stdout.split()
-            if ids:
-                break
-            if time.monotonic() > deadline:
-                raise SessionError("no Wine desktop window")
-            time.sleep(POLL_SECONDS)
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[0]],
-                                  env=self.env, capture_output=True, text=True, check=True)
-        values = dict(line.split("=", 1) for line in geometry.stdout.split())
+        ids = wait_for(lambda: self.desk.xdotool("search", "--name", " - Wine desktop$").split(),
+                       "Wine's desktop window", WAIT_SECONDS)
+        values = dict(line.split("=", 1) for line in
+                      self.desk.xdotool("getwindowgeometry", "--shell", ids[0]).split())
         self.desktop_origin = (int(values["X"]), int(values["Y"]))
 
     def _screen(self, x, y):
-        return str(x + self.desktop_origin[0]), str(y + self.desktop_origin[1])
+        return x + self.desktop_origin[0], y + self.desktop_origin[1]
 
-    def click(self, x, y, count=1):
-        self.xdotool("mousemove", "--sync", *self._screen(x, y),
-                     "click", "--repeat", str(count), "--delay", "120", "1")
+    def click(self, x, y, button=1, repeat=1):
+        self.desk.click(*self._screen(x, y), button=button, repeat=repeat)
 
     def drag(self, start, end, steps=6):
         """Presses the left button at start, moves to end in steps, releases."""
-        self.xdotool("mousemove", "--sync", *self._screen(*start), "mousedown", "1")
-        for i in range(1, steps + 1):
-            x = start[0] + (end[0] - start[0]) * i // steps
-            y = start[1] + (end[1] - start[1]) * i // steps
-            time.sleep(0.05)
-            self.xdotool("mousemove", "--sync", *self._screen(x, y))
-        time.sleep(0.05)
-        self.xdotool("mouseup", "1")
+        self.desk.drag(self._screen(*start), self._screen(*end), steps)
 
     def keys(self, *names):
-        self.xdotool("key", "--delay", "80", *names)
+        self.desk.key(*names)
 
     def screenshot(self, name):
-        path = os.path.join(self.screenshots, name + ".png")
-        subprocess.run(["import", "-window", "root", "-display", self.env["DISPLAY"], path],
-                       check=True, timeout=60)
-        print("screenshot:", path, flush=True)
-        return path
+        return self.desk.screenshot(os.path.join(self.screenshots, name + ".png"))

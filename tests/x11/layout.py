@@ -1,64 +1,49 @@
-"""Where things are on the screen: the keyboard dialog's template (from
-res/WHEEZLE.rc) turned into screen points the way the dialog manager
-places controls, from the dialog font's base units, and the pitch each
-key should sound."""
+"""Where things are on the screen, in the shape that the scripts beside the
+tests use it (bench/, docs/take_screenshot.py,
+tests/package/installed_check.py): the keyboard's keys and the dialogs'
+controls from tests/desktop/wheezle_tables.py, placed on the screen by
+tests/desktop/dialog_geometry.py from the dialog font's base units.
+"""
+import os
+import sys
 
-KEYBOARD_DLU = (160, 100)
-HELP_DLU = (160, 100)
-ABOUT_DLU = (160, 100)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+
+import wheezle_tables as tables  # noqa: E402
+from dialog_geometry import DialogOnScreen, mul_div  # noqa: E402,F401
+
+KEYBOARD_DLU = tables.TEMPLATES["keyboard"].size
+HELP_DLU = tables.TEMPLATES["help"].size
+ABOUT_DLU = tables.TEMPLATES["about"].size
 
 # id: (label, x, y, cx, cy) in dialog units, as the template has them.
-KEYS = {
-    101: ("C", 0, 0, 40, 14), 105: ("D", 39, 0, 40, 14), 109: ("E", 79, 0, 40, 14), 113: ("F", 118, 0, 40, 14),
-    102: ("G", 0, 14, 40, 14), 106: ("A", 39, 14, 40, 14), 110: ("B-", 79, 14, 40, 14), 114: ("B", 118, 14, 40, 14),
-    103: ("c", 0, 27, 40, 14), 107: ("d", 39, 27, 40, 14), 111: ("e", 79, 27, 40, 14), 115: ("f", 118, 27, 40, 14),
-    104: ("g", 0, 41, 40, 14), 108: ("a", 39, 41, 40, 14), 112: ("b-", 79, 41, 40, 14), 116: ("b", 118, 41, 40, 14),
-    117: ("C", 0, 54, 40, 14), 119: ("D", 39, 54, 40, 14), 121: ("E", 79, 54, 40, 14), 123: ("F", 118, 54, 40, 14),
-    118: ("G", 0, 68, 40, 14), 120: ("A", 39, 68, 40, 14), 122: ("B-", 79, 68, 40, 14), 124: ("B", 118, 68, 40, 14),
-}
-# Tab order is the template's order of the keys.
-TAB_ORDER = [101, 105, 109, 113, 102, 106, 110, 114, 103, 107, 111, 115,
-             104, 108, 112, 116, 117, 119, 121, 123, 118, 120, 122, 124]
+KEYS = {c.id: (c.text,) + c.rect for c in tables.KEYBOARD if c.id in tables.FREQUENCY}
+TAB_ORDER = tables.TAB_ORDER
+FREQUENCY = tables.FREQUENCY
 
-FREQUENCY = {
-    101: 262, 102: 391, 103: 522, 104: 780, 105: 293, 106: 440, 107: 586, 108: 880,
-    109: 329, 110: 465, 111: 657, 112: 932, 113: 348, 114: 493, 115: 696, 116: 988,
-    117: 1045, 118: 1561, 119: 1173, 120: 1760, 121: 1314, 122: 1864, 123: 1392, 124: 1974,
-}
-
-DURATION_BAR = (7, 87, 137, 10)
-HELP_DONE = (0, 81, 160, 14)
-ABOUT_LEFT_OK = (6, 11, 40, 14)
-
-
-def mul_div(a, b, c):
-    """MulDiv for the positive values used here: a * b / c, rounded."""
-    return (a * b + c // 2) // c
+DURATION_BAR = tables.TEMPLATES["keyboard"].control(tables.IDC_DURATION).rect
+HELP_DONE = tables.TEMPLATES["help"].control(tables.HELP_DONE).rect
+ABOUT_LEFT_OK = tables.TEMPLATES["about"].control(tables.ABOUT_OK[0]).rect
 
 
 class Dialog:
-    """A dialog on the screen: its window rect, and its client area derived
-    from the template's size in dialog units.  The frame is as thick on
-    every side, the caption bar sits on top inside it."""
+    """A dialog on the screen from its window's rectangle: the client area
+    has the template's size at the bottom of a frame as thick on every
+    side, the caption bar above it."""
 
     def __init__(self, window, size_dlu, average_width, height):
-        self.bx, self.by = average_width, height
-        x, y, w, h = window
-        cw, ch = self.to_pixels(size_dlu[0], size_dlu[1])
-        border = (w - cw) // 2
-        self.client = (x + border, y + h - border - ch, cw, ch)
+        self.on_screen = DialogOnScreen.from_window(window, size_dlu, (average_width, height))
         self.window = window
-        self.caption_height = h - 2 * border - ch
-        self.border = border
+        self.client = tuple(self.on_screen.client)
+        self.border = self.on_screen.frame()
+        self.caption_height = self.client[1] - window[1] - self.border
 
     def to_pixels(self, dx, dy):
-        return mul_div(dx, self.bx, 4), mul_div(dy, self.by, 8)
+        return self.on_screen.to_pixels(dx, dy)
 
     def rect(self, x, y, cx, cy):
         """A control's rect on the screen."""
-        px, py = self.to_pixels(x, y)
-        pw, ph = self.to_pixels(cx, cy)
-        return (self.client[0] + px, self.client[1] + py, pw, ph)
+        return tuple(self.on_screen.rect((x, y, cx, cy)))
 
     def point(self, x, y, cx, cy, fx=0.5, fy=0.5):
         """A point inside a control, at fractions of its size."""

@@ -9,61 +9,111 @@ both, About still opens and closes, a key still plays (in silence), the
 keyboard closes and closing the icon ends the program with status 0: no
 call hangs and nothing crashes.
 """
+import os
+import shutil
 import sys
-import time
+import tempfile
 
-import desktop
-import layout
-from desktop import check
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
+import wheezle_tables as tables  # noqa: E402
+from captured_sound import SoundServer  # noqa: E402
+from native_journeys import NativeBuild  # noqa: E402
+from xdesktop import Failure, XDesktop, check, wait_for  # noqa: E402
 
-def use_everything(d, during_greeting=None):
-    icon = d.window("Wheezle")
-    d.click(icon[0] + icon[2] // 2, icon[1] + 16, repeat=2)
-    keyboard = layout.Dialog(d.window("Zib Button Accordion"), layout.KEYBOARD_DLU,
-                             d.info["average_width"], d.info["height"])
-    d.click(*keyboard.key(101))
-    time.sleep(0.5)
-    d.key("alt+space")
-    time.sleep(0.3)
-    d.key("a")
-    if during_greeting:
-        time.sleep(0.2)
-        during_greeting()
-    about = layout.Dialog(d.window("About Wheezle"), layout.ABOUT_DLU,
-                          d.info["average_width"], d.info["height"])
-    d.click(*about.point(*layout.ABOUT_LEFT_OK))
-    d.gone("About Wheezle")
-    d.click(*keyboard.key(124))
-    time.sleep(0.5)
-    d.key("alt+F4")
-    d.gone("Zib Button Accordion")
-    d.close_request("Wheezle")
-    status = d.wait_exit()
-    check(status == 0, "exit status %d" % status)
+KEYS = tables.TEMPLATES["keyboard"]
+ABOUT = tables.TEMPLATES["about"]
 
 
-def no_driver(d):
-    d.start({"SDL_AUDIODRIVER": "no-such-driver"})
-    check(wait_audio_line(d) == "none", "the host did not go without audio: " + d.stderr())
-    use_everything(d)
-
-
-def wait_audio_line(d):
-    line = desktop.wait_for(lambda: [l for l in d.stderr().splitlines() if l.startswith("host: audio")],
-                            "the host's audio line")[0]
+def audio_driver(build):
+    line = wait_for(lambda: build.program.host_lines("host: audio"), "the host's audio line")[0]
     return line.split()[-1]
 
 
-def server_dies(d):
-    server = d.start_sound_server()
-    d.start(server.env)
-    check(wait_audio_line(d) == "pulseaudio", "not on the test's sound server: " + d.stderr())
-    use_everything(d, during_greeting=server.stop)
+def use_everything(build, before_the_greeting=None, during_the_greeting=None):
+    build.wait_shown("icon")
+    build.double_click_icon()
+    build.wait_shown("keyboard")
+    build.click("keyboard", KEYS.control(101).centre())
+    if before_the_greeting:
+        before_the_greeting()
+    build.press(["alt+space", "a"])
+    if during_the_greeting:
+        during_the_greeting()
+    build.wait_shown("about")
+    build.click("about", ABOUT.control(105).centre())
+    build.wait_gone("about")
+    build.click("keyboard", KEYS.control(124).centre())
+    build.press(["alt+F4"])
+    build.wait_gone("keyboard")
+    build.desk.close_request(tables.CAPTIONS["icon"])
+    status = build.exit_status()
+    check(status == 0, "exit status %d" % status)
+
+
+def played(build, play):
+    """Runs play(); on a failure shows the program's stderr; always ends it."""
+    try:
+        build.start(None)
+        play()
+    except Failure:
+        print(build.failure_details())
+        build.desk.screenshot(os.path.join(build.screenshots, "sound-missing-failure.png"))
+        raise
+    finally:
+        build.stop()
+
+
+def no_driver(desk, program, tmp, shots):
+    build = NativeBuild(program, desk, tmp, shots, {"SDL_AUDIODRIVER": "no-such-driver"})
+
+    def play():
+        check(audio_driver(build) == "none", "the host did not go without audio: " + build.program.stderr())
+        use_everything(build)
+    played(build, play)
+
+
+def server_dies(desk, program, tmp, shots):
+    server = SoundServer(tmp)
+    build = NativeBuild(program, desk, tmp, shots, server.env)
+
+    # The key's note opens a stream and closes it once idle; the greeting
+    # opens the next, and the server dies while that one plays.
+    def quiet_again():
+        wait_for(server.playing, "the key's note on the server")
+        wait_for(lambda: not server.playing(), "the key's stream to close")
+
+    def kill():
+        wait_for(server.playing, "the greeting on the server")
+        server.stop()
+
+    def play():
+        check(audio_driver(build) == "pulseaudio", "not on the test's sound server: " + build.program.stderr())
+        use_everything(build, before_the_greeting=quiet_again, during_the_greeting=kill)
+    try:
+        played(build, play)
+    finally:
+        server.stop()
+
+
+def run(case, program, shots):
+    tmp = tempfile.mkdtemp(prefix="wheezle-nosound-")
+    try:
+        with XDesktop() as desk:
+            case(desk, program, tmp, shots)
+        print("%s: passed" % case.__name__)
+        return 0
+    except Failure as failure:
+        print("%s: FAILED: %s" % (case.__name__, failure))
+        return 1
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    shots = sys.argv[2]
-    status = desktop.run(no_driver, sys.argv[1], "no-audio-driver", shots)
-    status |= desktop.run(server_dies, sys.argv[1], "sound-server-dies", shots)
+    status = run(no_driver, sys.argv[1], sys.argv[2])
+    status |= run(server_dies, sys.argv[1], sys.argv[2])
     sys.exit(status)

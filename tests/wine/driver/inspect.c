@@ -144,12 +144,14 @@ int CommandTop(int argc, char **argv)
 
 /* "thread TARGET": the state of the thread that owns the window, as the
    system keeps it: a window being moved or sized, a menu open, which
-   windows are active, focused or hold the mouse. */
+   windows are active, focused or hold the mouse.  The focused window is
+   also named as a test names it: its control identifier and the caption
+   of the top-level window it belongs to. */
 int CommandThread(int argc, char **argv)
 {
     HWND hwnd;
     GUITHREADINFO info;
-    char buffer[512];
+    char buffer[1024], caption[256];
     struct record out;
 
     if (argc != 1)
@@ -170,6 +172,11 @@ int CommandThread(int argc, char **argv)
     record_hex(&out, "focus", (unsigned long)(ULONG_PTR)info.hwndFocus);
     record_hex(&out, "capture", (unsigned long)(ULONG_PTR)info.hwndCapture);
     record_hex(&out, "movesizewindow", (unsigned long)(ULONG_PTR)info.hwndMoveSize);
+    caption[0] = '\0';
+    if (info.hwndFocus)
+        GetWindowTextA(GetAncestor(info.hwndFocus, GA_ROOT), caption, sizeof caption);
+    record_int(&out, "focusid", info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0);
+    record_text(&out, "focustop", caption);
     record_end(&out);
     PrintLine(buffer);
     return 0;

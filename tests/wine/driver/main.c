@@ -13,10 +13,10 @@ static const char usage[] =
     "       driver.exe dialog CAPTION           the dialog and its controls\n"
     "       driver.exe gone TARGET              wait until the window has gone\n"
     "       driver.exe top                      the program's visible top-level windows, now\n"
-    "       driver.exe thread TARGET            the owning thread's state (moving, menu, focus)\n"
+    "       driver.exe thread TARGET            the owning thread's state (moving, menu, focus and its id)\n"
     "       driver.exe post TARGET MSG WPARAM LPARAM\n"
     "       driver.exe send TARGET MSG WPARAM LPARAM [MSG WPARAM LPARAM ...]\n"
-    "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\"\n"
+    "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\", \"unmenu POS\"\n"
     "TARGET is \"main\" (the window of class Wheezle) or a dialog's caption.\n"
     "LPARAM may be #ID, the handle of the target's control ID.\n";
 

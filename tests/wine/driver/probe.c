@@ -1,8 +1,10 @@
 /* The probe library.  The driver hooks it into the program's thread; it
    answers the requests of probe_protocol.h from inside the program, where
    MapDialogRect, GetSystemMenu and GetScrollBarInfo work on the program's
-   own windows.  It reads only: it changes no window and sends the program
-   nothing. */
+   own windows.  It reads, and sends the program nothing; the one change it
+   makes is "unmenu POS", which takes an item out of a window's system
+   menu: Wine adds an "About Wine" item that Windows does not have, whose
+   letter A would otherwise take the place of the program's own About. */
 
 #include <windows.h>
 #include <stdio.h>
@@ -113,6 +115,18 @@ static void AnswerScrollBar(struct record *out, HWND hwnd, const char *idText)
     record_end(out);
 }
 
+/* "unmenu POS": removes the system menu's item at that position. */
+static void AnswerUnmenu(struct record *out, HWND hwnd, const char *positionText)
+{
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    int position = (int)strtol(positionText, NULL, 0);
+
+    record_kind(out, "unmenu");
+    record_int(out, "ok", menu && RemoveMenu(menu, (UINT)position, MF_BYPOSITION));
+    record_int(out, "count", menu ? GetMenuItemCount(menu) : -1);
+    record_end(out);
+}
+
 static void Answer(HWND hwnd, HWND reply, ATOM requestAtom)
 {
     char text[256];
@@ -131,6 +145,8 @@ static void Answer(HWND hwnd, HWND reply, ATOM requestAtom)
         AnswerMap(&out, hwnd, text + 4);
     else if (strncmp(text, "scrollbar ", 10) == 0)
         AnswerScrollBar(&out, hwnd, text + 10);
+    else if (strncmp(text, "unmenu ", 7) == 0)
+        AnswerUnmenu(&out, hwnd, text + 7);
     else {
         record_kind(&out, "error");
         record_text(&out, "unknown-request", text);

@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""The web page's figures beside the native program's; prints a table.
+
+usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N]
+
+  - the page's size: every file and the whole folder gzip-compressed
+    (budget 300 KB, font included);
+  - navigation to the icon's first frame on 127.0.0.1 (budget 500 ms):
+    performance.now() at the first composition of a surface, the page's
+    clock starting at navigation; the browser's cache off, so every load
+    fetches everything;
+  - click to sound beyond the minimal SDL2 player (bench/marker.c), both
+    onsets in one recording of the benchmarks' own PulseAudio sink, the
+    same method and code as bench.py: first for the page in Chromium, then
+    for the native program, in the same X server and sound server.
+
+Uses bench.py's X server, sound server, recorder and trials.
+"""
+import gzip
+import os
+import subprocess
+import sys
+import tarfile
+import io
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+
+import bench as native_bench  # noqa: E402
+import browser  # noqa: E402
+import layout  # noqa: E402  (tests/x11, on the path through bench.py)
+
+BASE_UNITS = browser.BASE_UNITS
+
+
+def gzipped(data):
+    return len(gzip.compress(data, 9))
+
+
+def sizes(page_dir, rows):
+    whole = io.BytesIO()
+    with tarfile.open(fileobj=whole, mode="w") as tar:
+        tar.add(page_dir, arcname=".")
+    for name in sorted(os.listdir(page_dir)):
+        with open(os.path.join(page_dir, name), "rb") as f:
+            data = f.read()
+        rows.append(("  " + name, "%.1f KB, %.1f KB gzipped" % (len(data) / 1024, gzipped(data) / 1024)))
+    rows.insert(0, ("the page's folder, gzip-compressed (budget 300 KB)",
+                    "%.1f KB" % (gzipped(whole.getvalue()) / 1024)))
+
+
+def chromium(bench, url, port, profile):
+    return bench.spawn(
+        ["chromium", "--no-sandbox", "--test-type", "--no-first-run", "--no-default-browser-check",
+         "--disable-gpu", "--disable-dev-shm-usage", "--password-store=basic",
+         "--disable-features=Translate,MediaRouter", "--disable-background-networking",
+         "--user-data-dir=" + profile, "--remote-debugging-port=%d" % port, "--remote-allow-origins=*",
+         "--force-device-scale-factor=1", "--window-position=0,0", "--window-size=900,760", "--app=" + url],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def first_frames(devtools, url, loads):
+    devtools.call("Network.enable")
+    devtools.call("Network.setCacheDisabled", cacheDisabled=True)
+    times = []
+    for _ in range(loads):
+        devtools.call("Page.navigate", url=url)
+        time.sleep(0.2)
+        value = browser.wait_for(lambda: devtools.evaluate("window.wheezleFirstFrameMs || null"),
+                                 "the icon's first frame")
+        times.append(value)
+    return times
+
+
+def page_key(devtools, origin):
+    """The key "A" on the X screen, once the keyboard is shown."""
+    def keyboard():
+        for w in devtools.evaluate("window.wheezleWindows()"):
+            if w["title"] == browser.TITLES["keyboard"]:
+                return w
+        return None
+    w = browser.wait_for(keyboard, "the keyboard")
+    rect = (origin[0] + w["x"], origin[1] + w["y"], w["width"], w["height"])
+    return layout.Dialog(rect, layout.KEYBOARD_DLU, *BASE_UNITS).key(106)
+
+
+def main():
+    args = sys.argv[1:]
+    trials = 20
+    if "--trials" in args:
+        i = args.index("--trials")
+        trials = int(args[i + 1])
+        del args[i:i + 2]
+    if len(args) != 3:
+        raise SystemExit(__doc__)
+    page_dir, wheezle, build = (os.path.abspath(a) for a in args)
+    rows = []
+    sizes(page_dir, rows)
+    bench = native_bench.Bench(wheezle, build)
+    try:
+        measure(bench, page_dir, wheezle, build, trials, rows)
+    finally:
+        bench.close()
+    width = max(len(name) for name, _ in rows)
+    print()
+    print("%-*s  %s" % (width, "measure", "figure"))
+    print("%s  %s" % ("-" * width, "-" * 40))
+    for name, value in rows:
+        print("%-*s  %s" % (width, name, value))
+
+
+def series(values):
+    import numpy as np
+    if not values:
+        return "no measurements"
+    p10, p90 = np.percentile(values, [10, 90])
+    return "median %+.2f ms (10%% %+.2f, 90%% %+.2f, n=%d)" % (native_bench.median(values), p10, p90, len(values))
+
+
+def measure(bench, page_dir, wheezle, build, trials, rows):
+    port = browser.free_port()
+    server = bench.spawn([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", page_dir,
+                          str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    url = "http://127.0.0.1:%d/" % port
+    time.sleep(0.5)
+    debug_port = browser.free_port()
+    browser_proc = chromium(bench, url, debug_port, os.path.join(bench.tmp, "profile"))
+    devtools = browser.DevTools(debug_port)
+    times = first_frames(devtools, url, 10)
+    rows.append(("navigation to the icon's first frame, 127.0.0.1, no cache (budget 500 ms)",
+                 "median %.1f ms (first %.1f, min %.1f, max %.1f, n=%d)"
+                 % (native_bench.median(times), times[0], min(times), max(times), len(times))))
+
+    # The canvas is at the window's content origin; find it with the pointer.
+    devtools.evaluate("window.addEventListener('pointermove', e => { window.probe = [e.clientX, e.clientY]; }), 0")
+    for x, y in ((300, 300), (301, 301)):
+        bench.xdotool("mousemove", x, y)
+        time.sleep(0.2)
+    felt = browser.wait_for(lambda: devtools.evaluate("window.probe || null"), "the pointer in the page")
+    origin = (301 - round(felt[0]), 301 - round(felt[1]))
+    icon = [w for w in devtools.evaluate("window.wheezleWindows()") if w["title"] == "Wheezle"][0]
+    bench.xdotool("mousemove", origin[0] + icon["x"] + icon["width"] // 2, origin[1] + icon["y"] + 16,
+                  "click", "--repeat", 2, "--delay", 80, 1)
+    key = page_key(devtools, origin)
+    time.sleep(1.0)
+    marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    bench.window("MARKER")
+    page_cold, page_cold_drops = native_bench.latency_trials(bench, key, trials, 1.0)
+    page_warm, page_warm_drops = native_bench.latency_trials(bench, key, trials, 0.5)
+    devtools.close()
+    bench.end(browser_proc)
+    bench.end(server)
+
+    app = bench.spawn([wheezle], env=dict(bench.env), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    icon = bench.window("Wheezle")
+    bench.xdotool("mousemove", icon[0] + icon[2] // 2, icon[1] + 16, "click", "--repeat", 2, "--delay", 80, 1)
+    keyboard = layout.Dialog(bench.window("Zib Button Accordion"), layout.KEYBOARD_DLU, *BASE_UNITS)
+    time.sleep(1.0)
+    native_cold, native_cold_drops = native_bench.latency_trials(bench, keyboard.key(106), trials, 1.0)
+    native_warm, native_warm_drops = native_bench.latency_trials(bench, keyboard.key(106), trials, 0.5)
+    bench.end(app)
+    bench.end(marker)
+
+    rows.append(("click to sound beyond the minimal player, notes 1 s apart: the page", series(page_cold)))
+    rows.append(("  the same, the native program", series(native_cold)))
+    rows.append(("click to sound beyond the minimal player, notes 0.5 s apart: the page", series(page_warm)))
+    rows.append(("  the same, the native program", series(native_warm)))
+    rows.append(("tones with a dropout, page 1 s / 0.5 s, native 1 s / 0.5 s",
+                 "%d / %d, %d / %d" % (page_cold_drops, page_warm_drops, native_cold_drops, native_warm_drops)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,326 @@
+// The page's side of the web host (see web_host.cpp and page.h): the
+// canvas that is the screen, each surface's picture, input, sleeping and
+// Web Audio.  Linked into wheezle.js as an emscripten JS library.
+//
+// Events go into one queue, in the order they happened; wz_wait_event
+// takes the next one at once, or sleeps (ASYNCIFY) until one arrives or
+// its timeout passes.  Each event is eight numbers:
+//   kind (1 move, 2 press, 3 release, 4 key down, 5 key up, 6 focus lost,
+//   7 resized), x, y (canvas pixels), button (DOM numbering), keyCode,
+//   modifiers (1 Shift, 2 Ctrl, 4 Alt), repeat, 0.
+//
+// The canvas keeps the keyboard: every key the program knows is kept
+// from the browser (preventDefault), so TAB, arrows, Space, Return and
+// Escape never move the page's focus or scroll it.  Keys with Ctrl, and F5,
+// F11 and F12 stay the browser's (reload, full screen, developer tools).
+// Some keys never reach a page at all: under a window manager Alt+F4 closes
+// the browser's window, and a desktop may keep Alt+Space for its own window
+// menu; the system-menu box of a caption always works with the mouse.
+//
+// window.wheezleWindows() lists the shown surfaces as a window system
+// would (title, place, size), window.wheezleFirstFrameMs is when the first
+// was composed, and window.wheezleExitStatus is WinMain's result once the
+// program has ended.
+//
+// Sound: the AudioContext is made, or resumed, at the first press or key
+// (browsers allow sound only from a user gesture).  A tone's buffer starts
+// at the next render quantum (start(0)) and lasts exactly its frames; the
+// program goes on once it has ended and the output's latency has passed.
+var LibraryWheezlePage = {
+    $WZ__postset: 'WZ.init();',
+    $WZ: {
+        canvas: null,
+        context: null,
+        surfaces: {},
+        titles: {},
+        shown: [],
+        images: {},
+        queue: [],
+        waiter: null,
+        audio: null,
+        firstFrameMs: 0,
+        ended: false,
+        desktop: 'rgb(0, 128, 128)',
+        fontFamily: 'Wheezle Sans',
+
+        init: function() {
+            var canvas = document.getElementById('screen');
+            WZ.canvas = canvas;
+            WZ.context = canvas.getContext('2d', {alpha: false});
+            WZ.fit();
+            window.addEventListener('resize', function() {
+                WZ.fit();
+                WZ.push([7, 0, 0, 0, 0, 0, 0, 0]);
+            });
+            canvas.addEventListener('pointerdown', function(e) {
+                WZ.gesture();
+                canvas.focus({preventScroll: true});
+                canvas.setPointerCapture(e.pointerId);
+                WZ.pushMouse(2, e);
+                e.preventDefault();
+            });
+            canvas.addEventListener('pointerup', function(e) {
+                WZ.pushMouse(3, e);
+                e.preventDefault();
+            });
+            canvas.addEventListener('pointermove', function(e) {
+                WZ.pushMouse(1, e);
+            });
+            canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+            canvas.addEventListener('keydown', function(e) { WZ.key(4, e); });
+            canvas.addEventListener('keyup', function(e) { WZ.key(5, e); });
+            canvas.addEventListener('blur', function() { WZ.push([6, 0, 0, 0, 0, 0, 0, 0]); });
+            canvas.focus({preventScroll: true});
+            // What a window system tells about its windows: the shown
+            // surfaces, lowest first, with their titles and canvas rects.
+            window.wheezleWindows = function() { return WZ.shown; };
+        },
+
+        // One canvas pixel per device pixel, filling the window.
+        fit: function() {
+            var ratio = window.devicePixelRatio || 1;
+            var width = Math.max(1, Math.round(window.innerWidth * ratio));
+            var height = Math.max(1, Math.round(window.innerHeight * ratio));
+            if (WZ.canvas.width !== width || WZ.canvas.height !== height) {
+                WZ.canvas.width = width;
+                WZ.canvas.height = height;
+            }
+        },
+
+        modifiers: function(e) {
+            return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+        },
+
+        pushMouse: function(kind, e) {
+            var box = WZ.canvas.getBoundingClientRect();
+            var x = Math.floor((e.clientX - box.left) * WZ.canvas.width / box.width);
+            var y = Math.floor((e.clientY - box.top) * WZ.canvas.height / box.height);
+            WZ.push([kind, x, y, e.button, 0, WZ.modifiers(e), 0, 0]);
+        },
+
+        browserKeeps: function(e) {
+            return e.ctrlKey || e.metaKey || e.keyCode === 116 || e.keyCode === 122 || e.keyCode === 123;
+        },
+
+        key: function(kind, e) {
+            if (WZ.browserKeeps(e)) return;
+            if (kind === 4) WZ.gesture();
+            e.preventDefault();
+            WZ.push([kind, 0, 0, 0, e.keyCode, WZ.modifiers(e), e.repeat ? 1 : 0, 0]);
+        },
+
+        push: function(event) {
+            if (WZ.ended) return;
+            WZ.queue.push(event);
+            WZ.wake(1);
+        },
+
+        wake: function(value) {
+            var waiter = WZ.waiter;
+            if (!waiter) return;
+            WZ.waiter = null;
+            if (waiter.timer !== null) clearTimeout(waiter.timer);
+            waiter.wakeUp(value);
+        },
+
+        gesture: function() {
+            var Context = window.AudioContext || window.webkitAudioContext;
+            if (!Context) return;
+            try {
+                if (!WZ.audio) WZ.audio = new Context({latencyHint: 'interactive'});
+                if (WZ.audio.state === 'suspended') WZ.audio.resume();
+            } catch (error) {
+                WZ.audio = null;
+            }
+        },
+
+        surface: function(id) {
+            var surface = WZ.surfaces[id];
+            if (!surface) {
+                var canvas = document.createElement('canvas');
+                surface = WZ.surfaces[id] = {canvas: canvas, context: canvas.getContext('2d')};
+            }
+            return surface;
+        },
+
+        css: function(rgb) {
+            return 'rgb(' + ((rgb >> 16) & 255) + ', ' + ((rgb >> 8) & 255) + ', ' + (rgb & 255) + ')';
+        },
+
+        // Windows-1252 as the native host shows it: the five bytes the code
+        // page leaves undefined become '?'.
+        decoder: null,
+        characters: function(bytes) {
+            if (!WZ.decoder) WZ.decoder = new TextDecoder('windows-1252');
+            var text = WZ.decoder.decode(bytes);
+            return text.replace(/[\u0081\u008d\u008f\u0090\u009d]/g, '?');
+        },
+
+        showEnd: function() {
+            var c = WZ.context;
+            var ratio = window.devicePixelRatio || 1;
+            c.fillStyle = WZ.desktop;
+            c.fillRect(0, 0, WZ.canvas.width, WZ.canvas.height);
+            c.fillStyle = 'rgb(255, 255, 255)';
+            c.font = Math.round(15 * ratio) + 'px "' + WZ.fontFamily + '", sans-serif';
+            c.textBaseline = 'top';
+            c.fillText('Wheezle has ended. Reload the page to play again.', Math.round(16 * ratio),
+                       Math.round(16 * ratio));
+        },
+    },
+
+    wz_screen_width__deps: ['$WZ'],
+    wz_screen_width: function() { return WZ.canvas.width; },
+    wz_screen_height: function() { return WZ.canvas.height; },
+    wz_device_pixel_ratio: function() { return window.devicePixelRatio || 1; },
+
+    wz_surface_named: function(id, title) { WZ.titles[id] = UTF8ToString(title); },
+
+    wz_compose: function(placed, count) {
+        var c = WZ.context;
+        c.fillStyle = WZ.desktop;
+        c.fillRect(0, 0, WZ.canvas.width, WZ.canvas.height);
+        WZ.shown = [];
+        for (var i = 0; i < count; ++i) {
+            var id = HEAP32[(placed >> 2) + 3 * i];
+            var x = HEAP32[(placed >> 2) + 3 * i + 1], y = HEAP32[(placed >> 2) + 3 * i + 2];
+            var surface = WZ.surfaces[id];
+            if (!surface) continue;
+            c.drawImage(surface.canvas, x, y);
+            WZ.shown.push({title: WZ.titles[id] || '', x: x, y: y, width: surface.canvas.width,
+                           height: surface.canvas.height});
+        }
+        if (!WZ.firstFrameMs && count > 0) {
+            WZ.firstFrameMs = performance.now();
+            window.wheezleFirstFrameMs = WZ.firstFrameMs;
+        }
+    },
+
+    wz_surface_begin: function(id, width, height) {
+        var surface = WZ.surface(id);
+        if (surface.canvas.width !== width || surface.canvas.height !== height) {
+            surface.canvas.width = width;
+            surface.canvas.height = height;
+        }
+    },
+
+    wz_surface_fill: function(id, x, y, width, height, rgb) {
+        var c = WZ.surface(id).context;
+        c.fillStyle = WZ.css(rgb);
+        c.fillRect(x, y, width, height);
+    },
+
+    wz_surface_text: function(id, bytes, length, pens, x, baseline, clipX, clipY, clipWidth, clipHeight, rgb,
+                              emPixels) {
+        var c = WZ.surface(id).context;
+        var text = WZ.characters(HEAPU8.subarray(bytes, bytes + length));
+        c.save();
+        c.beginPath();
+        c.rect(clipX, clipY, clipWidth, clipHeight);
+        c.clip();
+        c.fillStyle = WZ.css(rgb);
+        c.font = emPixels + 'px "' + WZ.fontFamily + '"';
+        c.textBaseline = 'alphabetic';
+        c.textAlign = 'left';
+        for (var i = 0; i < text.length; ++i)
+            c.fillText(text[i], x + HEAP32[(pens >> 2) + i], baseline);
+        c.restore();
+    },
+
+    wz_surface_picture: function(id, number, argb, imageWidth, imageHeight, x, y, width, height) {
+        var picture = WZ.images[number];
+        if (!picture) {
+            picture = document.createElement('canvas');
+            picture.width = imageWidth;
+            picture.height = imageHeight;
+            var pc = picture.getContext('2d');
+            var data = pc.createImageData(imageWidth, imageHeight);
+            for (var i = 0; i < imageWidth * imageHeight; ++i) {
+                var pixel = HEAPU32[(argb >> 2) + i];
+                data.data[4 * i] = (pixel >>> 16) & 255;
+                data.data[4 * i + 1] = (pixel >>> 8) & 255;
+                data.data[4 * i + 2] = pixel & 255;
+                data.data[4 * i + 3] = (pixel >>> 24) & 255;
+            }
+            pc.putImageData(data, 0, 0);
+            WZ.images[number] = picture;
+        }
+        var c = WZ.surface(id).context;
+        c.imageSmoothingEnabled = false;
+        c.drawImage(picture, x, y, width, height);
+    },
+
+    wz_surface_destroy: function(id) {
+        delete WZ.surfaces[id];
+        delete WZ.titles[id];
+    },
+
+    wz_wait_event: function(out, timeoutMs) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            var deliver = function(value) {
+                if (value) {
+                    var event = WZ.queue.shift();
+                    for (var i = 0; i < 8; ++i) HEAP32[(out >> 2) + i] = event[i];
+                }
+                wakeUp(value);
+            };
+            if (WZ.queue.length) {
+                deliver(1);
+                return;
+            }
+            if (timeoutMs === 0) {
+                deliver(0);
+                return;
+            }
+            var waiter = {wakeUp: deliver, timer: null};
+            if (timeoutMs > 0) waiter.timer = setTimeout(function() { WZ.wake(0); }, timeoutMs);
+            WZ.waiter = waiter;
+        });
+    },
+
+    wz_sleep: function(ms) {
+        return Asyncify.handleSleep(function(wakeUp) { setTimeout(function() { wakeUp(0); }, ms); });
+    },
+
+    wz_audio_rate: function() {
+        return WZ.audio ? WZ.audio.sampleRate : 0;
+    },
+
+    wz_play_samples: function(samples, frames, rate) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            var audio = WZ.audio;
+            var lengthMs = frames * 1000 / rate;
+            var done = false;
+            var finish = function() {
+                if (done) return;
+                done = true;
+                var latency = (audio.outputLatency || audio.baseLatency || 0) * 1000;
+                setTimeout(function() { wakeUp(0); }, latency);
+            };
+            try {
+                var buffer = audio.createBuffer(1, frames, rate);
+                buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames), 0);
+                var source = audio.createBufferSource();
+                source.buffer = buffer;
+                source.connect(audio.destination);
+                source.onended = finish;
+                source.start(0);
+                // A context the browser keeps suspended never ends the
+                // buffer: the tone is then a silence of its length.
+                setTimeout(function() { if (audio.state !== 'running') finish(); }, lengthMs + 250);
+            } catch (error) {
+                setTimeout(function() { wakeUp(0); }, lengthMs);
+            }
+        });
+    },
+
+    wz_program_ended: function(status) {
+        WZ.ended = true;
+        WZ.queue = [];
+        WZ.showEnd();
+        window.wheezleExitStatus = status;
+    },
+};
+
+autoAddDeps(LibraryWheezlePage, '$WZ');
+mergeInto(LibraryManager.library, LibraryWheezlePage);

@@ -1,0 +1,407 @@
+// The web host: the Win32 core in a browser page, one canvas as the screen.
+//
+// Surfaces are pictures on that canvas.  Each keeps its own offscreen
+// picture, painted from its draw list when presented; the page then
+// composes the desktop colour and, lowest first, the shown surfaces where
+// the core placed them: windows in the order they were shown or given the
+// keyboard, popup menus above them all.  The host routes the canvas's
+// input as a window system would: the mouse to the uppermost surface under
+// it (to the one it went down on while a button is held), keys to the
+// surface the core gave the keyboard.
+//
+// The modal loops of the program (its message loop, dialog boxes, Beep)
+// run as written: waitEvent and playTone sleep in the page (ASYNCIFY
+// unwinds the stack and rewinds it when the page wakes it) until a DOM
+// event, the deadline or the tone's end.  Nothing polls while idle.
+//
+// Scale: devicePixelRatio, rounded, 1 to 4; the canvas has one pixel per
+// device pixel, so scale 2 on a 2x screen is crisp.  Double-clicks: the
+// second press within 500 ms and 4 x 4 pixels (times the scale) of the
+// first, as the platform's defaults.
+//
+// Sound: the tone's samples come from host/tone (the same code as the
+// native host), rendered at the audio context's rate and scheduled as one
+// buffer.  Before the page's first user gesture browsers allow no sound,
+// and a tone is a silence of its length.
+
+#include "host/web/web_host.h"
+
+#include "host/tone/tone.h"
+#include "host/web/dialog_font.h"
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host::web {
+
+namespace {
+
+// What the page writes into wz_wait_event's out[8]:
+//   kind, x, y, button (0 left, 1 middle, 2 right), key code, modifiers,
+//   repeat, 0.  Mouse positions are canvas pixels.
+enum PageEvent : int32_t {
+    PageMouseMove = 1,
+    PageButtonDown = 2,
+    PageButtonUp = 3,
+    PageKeyDown = 4,
+    PageKeyUp = 5,
+    PageFocusLost = 6,
+    PageResized = 7,
+};
+
+constexpr uint64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickRadius = 2;
+
+struct Surface {
+    Rect rect;
+    bool popup = false;
+    bool shown = false;
+    int stacking = 0;  // larger is nearer the viewer
+};
+
+bool inside(const Rect &r, Point p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
+
+// Titles are the program's Windows-1252 strings; the page's tools read
+// UTF-8.  Only Latin-1 is expected in titles; anything above is kept as the
+// byte's Latin-1 character.
+std::string utf8Of(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += char(0xC0 | (byte >> 6));
+            out += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+uint32_t rgbOf(const Color &c) { return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue; }
+
+// The Win32 virtual key of a DOM keyCode (which browsers give in the same
+// numbering), or 0 for a key the core has no use for.
+uint16_t virtualKey(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return uint16_t(code);
+    if (code >= 0x70 && code <= 0x7B) return uint16_t(code);  // F1..F12
+    switch (code) {
+    case 0x08:
+    case 0x09:
+    case 0x0D:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x13:
+    case 0x1B:
+    case 0x20:
+    case 0x21:
+    case 0x22:
+    case 0x23:
+    case 0x24:
+    case 0x25:
+    case 0x26:
+    case 0x27:
+    case 0x28:
+    case 0x2D:
+    case 0x2E:
+    case 0x5D:
+        return uint16_t(code);
+    default:
+        return 0;
+    }
+}
+
+class WebHost final : public Host {
+public:
+    WebHost() : scale_(chooseScale()), font_(scale_) {}
+
+    // ---- screen and surfaces ----
+
+    Rect screen() const override { return Rect{0, 0, wz_screen_width(), wz_screen_height()}; }
+
+    SurfaceId createSurface(const SurfaceOptions &options) override {
+        const SurfaceId id = nextSurface_++;
+        Surface &surface = surfaces_[id];
+        surface.rect = options.rect;
+        surface.popup = options.popup;
+        surface.stacking = nextStacking_++;
+        wz_surface_named(id, utf8Of(options.title).c_str());
+        return id;
+    }
+
+    void destroySurface(SurfaceId id) override {
+        auto it = surfaces_.find(id);
+        if (it == surfaces_.end()) return;
+        const bool shown = it->second.shown;
+        surfaces_.erase(it);
+        wz_surface_destroy(id);
+        if (keyboard_ == id) keyboard_ = 0;
+        if (grab_ == id) grab_ = 0;
+        if (shown) compose();
+    }
+
+    void moveSurface(SurfaceId id, Rect rect) override {
+        Surface *surface = find(id);
+        if (!surface) return;
+        surface->rect = rect;
+        if (surface->shown) compose();
+    }
+
+    void showSurface(SurfaceId id, bool shown) override {
+        Surface *surface = find(id);
+        if (!surface || surface->shown == shown) return;
+        surface->shown = shown;
+        if (shown) surface->stacking = nextStacking_++;
+        compose();
+    }
+
+    void giveKeyboard(SurfaceId id) override {
+        Surface *surface = find(id);
+        if (!surface || surface->popup) return;
+        keyboard_ = id;
+        surface->stacking = nextStacking_++;
+        if (surface->shown) compose();
+    }
+
+    void present(SurfaceId id, const DrawList &frame) override {
+        Surface *surface = find(id);
+        if (!surface) return;
+        wz_surface_begin(id, std::max(1, surface->rect.width), std::max(1, surface->rect.height));
+        for (const DrawCommand &command : frame) draw(id, command);
+        if (surface->shown) compose();
+    }
+
+    int pixelScale() const override { return scale_; }
+
+    // ---- text ----
+
+    FontMetrics fontMetrics() const override { return font_.metrics(); }
+    int textWidth(std::string_view text) const override { return font_.width(text); }
+
+    // ---- time and input ----
+
+    uint64_t nowMs() override { return uint64_t(emscripten_get_now()); }
+
+    bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override {
+        for (;;) {
+            double timeout = -1;
+            if (deadlineMs) {
+                const uint64_t now = nowMs();
+                if (now >= *deadlineMs) return false;
+                timeout = double(*deadlineMs - now);
+            }
+            int32_t raw[8] = {};
+            if (!wz_wait_event(raw, timeout)) {
+                if (deadlineMs && nowMs() >= *deadlineMs) return false;
+                continue;
+            }
+            if (translate(raw, event)) return true;
+        }
+    }
+
+    // ---- sound ----
+
+    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
+        if (lengthMs == 0) return;
+        const int rate = wz_audio_rate();
+        if (rate <= 0) {
+            wz_sleep(double(lengthMs));
+            return;
+        }
+        const tone::Tone note = tone::make(frequencyHz, lengthMs, uint32_t(rate));
+        if (note.frames == 0) return;
+        samples_.resize(note.frames);
+        for (uint32_t i = 0; i < note.frames; ++i) samples_[i] = float(tone::sample(note, i));
+        wz_play_samples(samples_.data(), int(note.frames), rate);
+    }
+
+private:
+    static int chooseScale() { return std::clamp(int(std::lround(wz_device_pixel_ratio())), 1, 4); }
+
+    Surface *find(SurfaceId id) {
+        auto it = surfaces_.find(id);
+        return it == surfaces_.end() ? nullptr : &it->second;
+    }
+
+    // Shown surfaces, lowest first: windows, then popups.
+    std::vector<std::pair<SurfaceId, const Surface *>> stack() const {
+        std::vector<std::pair<SurfaceId, const Surface *>> list;
+        for (const auto &[id, surface] : surfaces_)
+            if (surface.shown) list.emplace_back(id, &surface);
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
+            if (a.second->popup != b.second->popup) return !a.second->popup;
+            return a.second->stacking < b.second->stacking;
+        });
+        return list;
+    }
+
+    void compose() {
+        std::vector<int32_t> placed;
+        for (const auto &[id, surface] : stack()) {
+            placed.push_back(int32_t(id));
+            placed.push_back(surface->rect.x);
+            placed.push_back(surface->rect.y);
+        }
+        wz_compose(placed.data(), int(placed.size() / 3));
+    }
+
+    void draw(SurfaceId id, const DrawCommand &command) {
+        const Rect &r = command.rect;
+        switch (command.kind) {
+        case DrawCommand::Kind::Fill:
+            if (r.width > 0 && r.height > 0) wz_surface_fill(id, r.x, r.y, r.width, r.height, rgbOf(command.color));
+            break;
+        case DrawCommand::Kind::Text: {
+            if (command.text.empty() || r.width <= 0 || r.height <= 0) break;
+            const TextLine line = font_.layout(command.text);
+            wz_surface_text(id, command.text.data(), int(command.text.size()), line.pens.data(), r.x,
+                            r.y + line.baseline, r.x, r.y, r.width, r.height, rgbOf(command.color), font_.emPixels());
+            break;
+        }
+        case DrawCommand::Kind::Picture: {
+            const Image *image = command.image;
+            if (!image || image->width <= 0 || image->height <= 0 ||
+                image->pixels.size() < size_t(image->width) * size_t(image->height))
+                break;
+            wz_surface_picture(id, imageNumber(image), image->pixels.data(), image->width, image->height, r.x, r.y,
+                               r.width, r.height);
+            break;
+        }
+        }
+    }
+
+    // The page keeps each image's picture by a number; an image the core
+    // made anew at the same address gets a new number.
+    uint32_t imageNumber(const Image *image) {
+        Known &known = images_[image];
+        if (!known.number || known.width != image->width || known.height != image->height ||
+            known.firstPixel != image->pixels.front()) {
+            known = Known{nextImage_++, image->width, image->height, image->pixels.front()};
+        }
+        return known.number;
+    }
+
+    const Surface *surfaceAt(Point p) const {
+        const auto list = stack();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (inside(it->second->rect, p)) return it->second;
+        return nullptr;
+    }
+
+    SurfaceId idOf(const Surface *surface) const {
+        for (const auto &[id, s] : surfaces_)
+            if (&s == surface) return id;
+        return 0;
+    }
+
+    bool translate(const int32_t raw[8], InputEvent &out) {
+        out = InputEvent{};
+        out.modifiers = uint8_t(raw[5]);
+        switch (raw[0]) {
+        case PageMouseMove:
+        case PageButtonDown:
+        case PageButtonUp:
+            return translateMouse(raw, out);
+        case PageKeyDown:
+        case PageKeyUp:
+            out.kind = raw[0] == PageKeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            out.key = virtualKey(raw[4]);
+            out.repeat = raw[6] != 0;
+            out.surface = keyboard_;
+            return out.key != 0 && out.surface != 0;
+        case PageFocusLost:
+            out.kind = InputEvent::Kind::FocusLost;
+            out.surface = keyboard_;
+            buttonsHeld_ = 0;
+            grab_ = 0;
+            return out.surface != 0;
+        case PageResized:
+            compose();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool translateMouse(const int32_t raw[8], InputEvent &out) {
+        const Point at{raw[1], raw[2]};
+        const int button = raw[3] == 0 ? 1 : raw[3] == 1 ? 2 : raw[3] == 2 ? 3 : 0;
+        SurfaceId target = grab_;
+        if (!target) target = idOf(surfaceAt(at));
+        if (raw[0] == PageMouseMove) {
+            out.kind = InputEvent::Kind::MouseMove;
+        } else {
+            if (!button) return false;
+            const bool down = raw[0] == PageButtonDown;
+            out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+            out.button = button;
+            const unsigned bit = 1u << button;
+            if (down) {
+                if (!buttonsHeld_) grab_ = target;
+                buttonsHeld_ |= bit;
+                out.clicks = countClicks(at, button);
+            } else {
+                buttonsHeld_ &= ~bit;
+                if (!buttonsHeld_) grab_ = 0;
+            }
+        }
+        const Surface *surface = find(target);
+        if (!surface) return false;
+        out.surface = target;
+        out.position = Point{at.x - surface->rect.x, at.y - surface->rect.y};
+        return true;
+    }
+
+    // 2 for the second press of a double-click; a third press is a plain
+    // press again, as on the platform.
+    int countClicks(Point at, int button) {
+        const uint64_t now = nowMs();
+        const int radius = kDoubleClickRadius * scale_;
+        const bool second = lastPress_.button == button && lastPress_.clicks == 1 &&
+                            now - lastPress_.ms <= kDoubleClickMs && std::abs(at.x - lastPress_.at.x) <= radius &&
+                            std::abs(at.y - lastPress_.at.y) <= radius;
+        lastPress_ = Press{now, at, button, second ? 2 : 1};
+        return lastPress_.clicks;
+    }
+
+    struct Press {
+        uint64_t ms = 0;
+        Point at;
+        int button = 0;
+        int clicks = 0;
+    };
+    struct Known {
+        uint32_t number = 0;
+        int width = 0;
+        int height = 0;
+        uint32_t firstPixel = 0;
+    };
+
+    int scale_;
+    DialogFont font_;
+    std::map<SurfaceId, Surface> surfaces_;
+    SurfaceId nextSurface_ = 1;
+    int nextStacking_ = 1;
+    SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
+    SurfaceId grab_ = 0;      // the surface a held button went down on
+    unsigned buttonsHeld_ = 0;
+    Press lastPress_;
+    std::unordered_map<const Image *, Known> images_;
+    uint32_t nextImage_ = 1;
+    std::vector<float> samples_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> create() { return std::make_unique<WebHost>(); }
+
+}  // namespace host::web

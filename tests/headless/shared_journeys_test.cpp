@@ -1,0 +1,259 @@
+// The journeys every build plays (tests/journeys/*.journeys), played on the
+// headless host: one test per journey, each in a process of its own from
+// the program as it is at load.  A step that fails says so with the
+// journey's file and line; the Windows build under Wine is the reference
+// the journeys were measured on, so a failure here is a fidelity bug of the
+// core (or of this host).
+//
+// With WHEEZLE_JOURNEY_RESULTS naming a directory, each journey's outcome
+// is added to headless.txt there, in the format of tests/journeys/results.py.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "journey_step.h"
+#include "program_fixture.h"
+
+namespace {
+
+#include "journey_table.inc"
+
+std::string escaped(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One line of results for compare_builds.py; step 0 means it passed.
+void recordOutcome(const Journey &journey, int failedStep, const std::string &message) {
+    const char *directory = std::getenv("WHEEZLE_JOURNEY_RESULTS");
+    if (!directory) return;
+    std::string path = std::string(directory) + "/headless.txt";
+    FILE *f = std::fopen(path.c_str(), "a");
+    if (!f) return;
+    if (failedStep == 0) {
+        std::fprintf(f, "%s\tpassed\t%d\n", journey.name, journey.stepCount);
+    } else {
+        const JourneyStep &step = journey.steps[failedStep - 1];
+        std::string where = std::string(step.where) + " `" + step.source + "`";
+        std::fprintf(f, "%s\tfailed\t%d\t%s\t%s\n", journey.name, failedStep, escaped(where).c_str(),
+                     escaped(message).c_str());
+    }
+    std::fclose(f);
+}
+
+std::string captionOf(HWND window) {
+    char text[128] = {};
+    if (window) GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+class SharedJourney : public ProgramTest, public ::testing::WithParamInterface<const Journey *> {
+protected:
+    // Plays the journey from the program's start, failing the test at the
+    // first step that does not go as written.
+    void playJourney(const Journey &journey);
+
+private:
+    // Plays one step: empty when it went as the journey says, else what
+    // happened instead.
+    std::string play(const JourneyStep &step);
+    HWND window(const JourneyStep &step) { return step.icon ? mainWindow() : topLevel(step.window); }
+    bool shown(const JourneyStep &step) {
+        HWND w = window(step);
+        return w && IsWindowVisible(w);
+    }
+    host::Point iconPoint();
+    host::Point dialogPoint(HWND dialog, int x, int y);
+    host::Point captionPoint(HWND dialog);
+    std::string heardSoFar();
+
+    size_t tonesExpected_ = 0;
+};
+
+host::Point SharedJourney::iconPoint() {
+    const headless::SurfaceRecord *icon = host().shownSurfaceTitled("Wheezle");
+    if (!icon) return host::Point{-1, -1};
+    return host::Point{icon->rect.x + icon->rect.width / 2,
+                       icon->rect.y + std::min(kIconClickDepth, icon->rect.height / 2)};
+}
+
+host::Point SharedJourney::dialogPoint(HWND dialog, int x, int y) {
+    RECT units{x, y, 0, 0};
+    MapDialogRect(dialog, &units);
+    POINT p{units.left, units.top};
+    ClientToScreen(dialog, &p);
+    return host::Point{p.x, p.y};
+}
+
+host::Point SharedJourney::captionPoint(HWND dialog) {
+    RECT r = screenRect(dialog);
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    return host::Point{(r.left + r.right) / 2, (r.top + client.y) / 2};
+}
+
+std::string SharedJourney::heardSoFar() {
+    std::ostringstream out;
+    for (const Tone &t : tones()) out << t.first << " Hz for " << t.second << " ms, ";
+    std::string text = out.str();
+    return text.empty() ? "nothing" : text.substr(0, text.size() - 2);
+}
+
+std::string SharedJourney::play(const JourneyStep &step) {
+    std::ostringstream failure;
+    switch (step.kind) {
+    case StepKind::DoubleClickIcon:
+        if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
+        doubleClick(iconPoint());
+        break;
+    case StepKind::RightClick: {
+        HWND w = window(step);
+        if (!shown(step)) return std::string("no window ") + step.window + " to right-click";
+        host::Point p = step.icon ? iconPoint() : captionPoint(w);
+        host().press(p, 3);
+        host().release(p, 3);
+        settle();
+        break;
+    }
+    case StepKind::Click:
+        if (!shown(step)) return std::string("no window ") + step.window + " to click";
+        click(dialogPoint(window(step), step.x, step.y));
+        break;
+    case StepKind::Drag:
+        if (!shown(step)) return std::string("no window ") + step.window + " to drag in";
+        drag(dialogPoint(window(step), step.x, step.y), dialogPoint(window(step), step.toX, step.toY), 8);
+        break;
+    case StepKind::ClickMenu: {
+        const headless::SurfaceRecord *menu = host().openPopup();
+        if (!menu) return "no popup menu is open";
+        for (const host::DrawCommand &c : menu->frame)
+            if (c.kind == host::DrawCommand::Kind::Text && c.text == step.text) {
+                click(host::Point{menu->rect.x + c.rect.x + 1, menu->rect.y + c.rect.y + 1});
+                return "";
+            }
+        failure << "the menu shows no " << step.text << ":";
+        for (const std::string &text : popupTexts()) failure << " " << text;
+        return failure.str();
+    }
+    case StepKind::Press:
+        for (int i = 0; i < step.keyCount; ++i) key(step.keys[i].virtualKey, step.keys[i].modifiers);
+        break;
+    case StepKind::Screenshot:
+        break;  // nothing is on a screen here
+    case StepKind::ExpectWindow:
+        if (!shown(step)) return std::string("no window ") + step.window + " is shown";
+        break;
+    case StepKind::ExpectNoWindow:
+        if (shown(step)) return std::string("the window ") + step.window + " is still shown";
+        break;
+    case StepKind::ExpectPlaced: {
+        if (!shown(step)) return std::string("no window ") + step.window + " is shown";
+        RECT r = screenRect(window(step));
+        if (r.left != step.left || r.bottom != step.bottom) {
+            failure << step.window << " is at (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+                    << "): left " << r.left << ", bottom " << r.bottom << "; expected left " << step.left << ", bottom "
+                    << step.bottom;
+            return failure.str();
+        }
+        break;
+    }
+    case StepKind::ExpectFocus: {
+        HWND focus = GetFocus();
+        HWND wanted = shown(step) ? GetDlgItem(window(step), step.control) : nullptr;
+        if (!wanted || focus != wanted) {
+            failure << "the focus is ";
+            if (!focus)
+                failure << "nowhere";
+            else if (GetWindowLongA(focus, GWL_STYLE) & WS_CHILD)
+                failure << "on control " << GetDlgCtrlID(focus) << " of " << captionOf(GetParent(focus));
+            else
+                failure << "on the window " << captionOf(focus) << " itself";
+            failure << ", expected on control " << step.control << " of " << step.window;
+            return failure.str();
+        }
+        break;
+    }
+    case StepKind::ExpectTone: {
+        std::vector<Tone> heard = tones();
+        size_t index = tonesExpected_++;
+        if (heard.size() <= index) {
+            failure << "tone " << index + 1 << " (" << step.frequency << " Hz for " << step.lengthMs
+                    << " ms) never came; heard " << heardSoFar();
+            return failure.str();
+        }
+        if (heard[index] != Tone{step.frequency, step.lengthMs}) {
+            failure << "tone " << index + 1 << " is " << heard[index].first << " Hz for " << heard[index].second
+                    << " ms, expected " << step.frequency << " Hz for " << step.lengthMs
+                    << " ms; heard in all: " << heardSoFar();
+            return failure.str();
+        }
+        break;
+    }
+    case StepKind::ExpectExit:
+        if (!ended()) return "the program still runs";
+        if (exitCode() != step.status) {
+            failure << "exit status " << exitCode() << ", expected " << step.status;
+            return failure.str();
+        }
+        break;
+    }
+    return "";
+}
+
+void SharedJourney::playJourney(const Journey &journey) {
+    start();
+    int firstFailure = 0;
+    auto failed = [&](int stepNumber, const std::string &failure) {
+        if (firstFailure != 0) return;  // the results keep the first
+        firstFailure = stepNumber;
+        recordOutcome(journey, stepNumber, failure);
+    };
+    for (int i = 0; i < journey.stepCount; ++i) {
+        const JourneyStep &step = journey.steps[i];
+        std::string failure = play(step);
+        if (failure.empty()) continue;
+        failed(i + 1, failure);
+        ADD_FAILURE() << "FIDELITY: the native core on the headless host differs at journey " << journey.name
+                      << ", step " << i + 1 << " of " << journey.stepCount << ", " << step.where << " `" << step.source
+                      << "`: " << failure;
+        // Nothing after it depends on where a window stands; anything else
+        // the later steps build on.
+        if (step.kind != StepKind::ExpectPlaced) return;
+    }
+    if (tones().size() > tonesExpected_) {
+        std::string failure = "tones no step expected; heard in all: " + heardSoFar();
+        failed(journey.stepCount, failure);
+        ADD_FAILURE() << "FIDELITY: the native core on the headless host differs at the end of journey " << journey.name
+                      << ": " << failure;
+    }
+    if (firstFailure == 0) recordOutcome(journey, 0, "");
+}
+
+TEST_P(SharedJourney, PlaysAsOnTheReference) { playJourney(*GetParam()); }
+
+std::string nameOf(const ::testing::TestParamInfo<const Journey *> &info) {
+    std::string name = info.param->name;
+    for (char &c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, SharedJourney, ::testing::ValuesIn([] {
+                             std::vector<const Journey *> all;
+                             for (const Journey &j : kJourneys) all.push_back(&j);
+                             return all;
+                         }()),
+                         nameOf);
+
+}  // namespace

@@ -1,0 +1,29 @@
+"""A person's gestures for the journeys, the same on every build that runs
+in an X server: a build's runner mixes this in and gives it `pointer`
+(an object with click(x, y, button, repeat) and drag(start, end) in the
+build's screen pixels), window_rect(name) and dialog(name)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+
+import wheezle_tables as tables  # noqa: E402
+
+
+class Gestures:
+    def double_click_icon(self):
+        self.pointer.click(*tables.icon_click_point(self.window_rect("icon")), repeat=2)
+
+    def right_click(self, window):
+        if window == "icon":
+            point = tables.icon_click_point(self.window_rect("icon"))
+        else:
+            point = self.dialog(window).caption_point()
+        self.pointer.click(*point, button=3)
+
+    def click(self, dialog, point):
+        self.pointer.click(*self.dialog(dialog).point(*point))
+
+    def drag(self, dialog, start, end):
+        on_screen = self.dialog(dialog)
+        self.pointer.drag(on_screen.point(*start), on_screen.point(*end))

@@ -1,0 +1,217 @@
+"""Journeys: what a person does with Wheezle and what must follow, written
+once as data (the *.journeys files beside this one) and run against every
+build.  This module reads them; runner.py plays them on a build;
+journeys_to_cpp.py turns them into a table for the headless host's
+runner.
+
+The format, one step a line ('#' starts a comment):
+
+    journey NAME: what it shows, in a sentence
+        STEP
+        ...
+
+Windows are named icon, keyboard, help, about (captions in
+tests/desktop/wheezle_tables.py); controls by their identifiers; points
+in dialog units from the dialog's client origin.
+
+  Steps a person takes
+    double-click icon
+    right-click icon | right-click DIALOG caption
+    click DIALOG ID                  the control's middle
+    click DIALOG at X Y              a point of the dialog
+    drag DIALOG from X Y to X Y      left button, at a hand's pace
+    click menu TEXT                  an item of the open popup menu, as shown
+                                     (the keyboard's own additions: Help, About)
+    press KEY...                     xdotool names: space Return Escape Tab
+                                     shift+Tab alt+space alt+F4 h a c ...
+    screenshot LABEL                 a picture, where the build can take one
+  What must follow
+    expect window NAME | expect no window NAME
+    expect placed DIALOG left X bottom Y     the window's outer edges, pixels
+    expect focus DIALOG ID           where the build lets it be seen
+    expect tone HZ MS | expect tone key ID MS
+                                     the next tone heard, in order; every
+                                     tone a journey makes must be expected
+    expect exit STATUS               the program has ended so
+"""
+import glob
+import os
+import re
+import sys
+from typing import NamedTuple, Optional
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+
+import wheezle_tables as tables  # noqa: E402
+
+WINDOWS = ("icon", "keyboard", "help", "about")
+DIALOGS = ("keyboard", "help", "about")
+
+
+class FormatError(Exception):
+    pass
+
+
+class Step(NamedTuple):
+    kind: str  # the step's verb: double-click, click, expect-tone, ...
+    where: str  # file:line
+    source: str  # the step as written
+    window: Optional[str] = None  # icon, keyboard, help, about
+    control: Optional[int] = None
+    point: Optional[tuple] = None  # dialog units
+    to: Optional[tuple] = None  # dialog units, for a drag
+    keys: tuple = ()
+    text: Optional[str] = None  # a menu item as shown, a screenshot's label
+    from_bottom: Optional[int] = None  # the menu item's place, 1 = the last
+    frequency: Optional[int] = None
+    length: Optional[int] = None
+    status: Optional[int] = None
+    left: Optional[int] = None
+    bottom: Optional[int] = None
+
+    def describe(self):
+        return "%s `%s`" % (self.where, self.source)
+
+
+class Journey(NamedTuple):
+    name: str
+    summary: str
+    where: str
+    steps: list
+
+
+def _number(word, step):
+    if not re.fullmatch(r"-?\d+", word):
+        raise FormatError("%s: %r is no number" % (step, word))
+    return int(word)
+
+
+def _window(word, step, allowed=WINDOWS):
+    if word not in allowed:
+        raise FormatError("%s: %r is none of %s" % (step, word, ", ".join(allowed)))
+    return word
+
+
+def _control(dialog, word, step):
+    ident = _number(word, step)
+    try:
+        tables.TEMPLATES[dialog].control(ident)
+    except KeyError:
+        raise FormatError("%s: the %s has no control %d" % (step, dialog, ident))
+    return ident
+
+
+def parse_step(words, where, source):
+    """One step from its words."""
+    make = lambda kind, **fields: Step(kind, where, source, **fields)  # noqa: E731
+    w = words
+    if w == ["double-click", "icon"]:
+        return make("double-click", window="icon")
+    if w == ["right-click", "icon"]:
+        return make("right-click", window="icon")
+    if len(w) == 3 and w[0] == "right-click" and w[2] == "caption":
+        return make("right-click", window=_window(w[1], where, DIALOGS))
+    if len(w) >= 3 and w[:2] == ["click", "menu"]:
+        text = " ".join(w[2:])
+        shown = [tables.shown_text(t) for _, t in tables.SYSTEM_MENU_ADDITIONS]
+        if text not in shown:
+            raise FormatError("%s: by the mouse only the keyboard's own items, %s" % (where, shown))
+        return make("click-menu", text=text, from_bottom=len(shown) - shown.index(text))
+    if len(w) == 3 and w[0] == "click":
+        dialog = _window(w[1], where, DIALOGS)
+        ident = _control(dialog, w[2], where)
+        return make("click", window=dialog, control=ident,
+                    point=tables.TEMPLATES[dialog].control(ident).centre())
+    if len(w) == 5 and w[0] == "click" and w[2] == "at":
+        return make("click", window=_window(w[1], where, DIALOGS),
+                    point=(_number(w[3], where), _number(w[4], where)))
+    if len(w) == 8 and w[0] == "drag" and w[2] == "from" and w[5] == "to":
+        return make("drag", window=_window(w[1], where, DIALOGS),
+                    point=(_number(w[3], where), _number(w[4], where)),
+                    to=(_number(w[6], where), _number(w[7], where)))
+    if len(w) >= 2 and w[0] == "press":
+        for key in w[1:]:
+            key_code(key, where)  # every name must be known to every build
+        return make("press", keys=tuple(w[1:]))
+    if len(w) == 2 and w[0] == "screenshot":
+        return make("screenshot", text=w[1])
+    if len(w) == 3 and w[:2] == ["expect", "window"]:
+        return make("expect-window", window=_window(w[2], where))
+    if len(w) == 4 and w[:3] == ["expect", "no", "window"]:
+        return make("expect-no-window", window=_window(w[3], where))
+    if len(w) == 7 and w[:2] == ["expect", "placed"] and w[3] == "left" and w[5] == "bottom":
+        return make("expect-placed", window=_window(w[2], where, DIALOGS),
+                    left=_number(w[4], where), bottom=_number(w[6], where))
+    if len(w) == 4 and w[:2] == ["expect", "focus"]:
+        dialog = _window(w[2], where, DIALOGS)
+        return make("expect-focus", window=dialog, control=_control(dialog, w[3], where))
+    if len(w) == 4 and w[:2] == ["expect", "tone"]:
+        return make("expect-tone", frequency=_number(w[2], where), length=_number(w[3], where))
+    if len(w) == 5 and w[:3] == ["expect", "tone", "key"]:
+        ident = _number(w[3], where)
+        if ident not in tables.FREQUENCY:
+            raise FormatError("%s: %d is no key" % (where, ident))
+        return make("expect-tone", control=ident, frequency=tables.FREQUENCY[ident],
+                    length=_number(w[4], where))
+    if len(w) == 3 and w[:2] == ["expect", "exit"]:
+        return make("expect-exit", status=_number(w[2], where))
+    raise FormatError("%s: no such step: %s" % (where, source))
+
+
+def parse(text, filename):
+    journeys = []
+    for number, raw in enumerate(text.splitlines(), 1):
+        where = "%s:%d" % (filename, number)
+        line = raw.split("#", 1)[0].rstrip()
+        if not line.strip():
+            continue
+        if not line[0].isspace():
+            match = re.fullmatch(r"journey ([a-z0-9-]+): (.+)", line)
+            if not match:
+                raise FormatError("%s: expected `journey NAME: summary`, found %r" % (where, line))
+            journeys.append(Journey(match[1], match[2], where, []))
+            continue
+        if not journeys:
+            raise FormatError("%s: a step before the first journey" % where)
+        journeys[-1].steps.append(parse_step(line.split(), where, line.strip()))
+    for journey in journeys:
+        if not journey.steps:
+            raise FormatError("%s: journey %s has no steps" % (journey.where, journey.name))
+    return journeys
+
+
+def load(directory=HERE):
+    """Every journey of the directory's *.journeys files, in file order."""
+    journeys = []
+    for path in sorted(glob.glob(os.path.join(directory, "*.journeys"))):
+        with open(path) as f:
+            journeys += parse(f.read(), os.path.basename(path))
+    names = [j.name for j in journeys]
+    for name in names:
+        if names.count(name) > 1:
+            raise FormatError("journey %s is written twice" % name)
+    return journeys
+
+
+# ---- keys: the xdotool names the files use, as Win32 virtual keys ----
+
+MODIFIERS = {"shift": 1, "ctrl": 2, "alt": 4}  # host::Modifier's bits
+VIRTUAL_KEYS = {"space": 0x20, "Return": 0x0D, "Escape": 0x1B, "Tab": 0x09,
+                "Up": 0x26, "Down": 0x28, "Left": 0x25, "Right": 0x27,
+                "Home": 0x24, "End": 0x23, "F4": 0x73}
+
+
+def key_code(name, where="?"):
+    """(virtual key, modifier bits) of an xdotool key name."""
+    *mods, key = name.split("+")
+    bits = 0
+    for mod in mods:
+        if mod not in MODIFIERS:
+            raise FormatError("%s: unknown modifier %r" % (where, mod))
+        bits |= MODIFIERS[mod]
+    if key in VIRTUAL_KEYS:
+        return VIRTUAL_KEYS[key], bits
+    if re.fullmatch(r"[a-z0-9]", key):
+        return ord(key.upper()), bits
+    raise FormatError("%s: unknown key %r" % (where, key))

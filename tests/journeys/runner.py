@@ -1,0 +1,212 @@
+"""Plays the journeys on one build and says, for a step that fails, which
+build and which step.
+
+A build is an object with these methods (tests/wine/wine_journeys.py and
+tests/x11/native_journeys.py hold the two desktop builds):
+
+    name, title                  "wine", "the Windows build under Wine"
+    start(journey) / stop()      a fresh program showing its icon / end it
+    double_click_icon()
+    right_click(window)          "icon", or a dialog's caption
+    click(dialog, point)         point in dialog units of that dialog
+    drag(dialog, start, end)
+    click_menu(text, from_bottom)  the open popup's item (1 = the last)
+    press(keys)                  xdotool key names
+    screenshot(label)
+    wait_shown(window) / wait_gone(window)
+    window_rect(dialog)          (x, y, width, height) on the screen
+    focus(dialog)                the focused control's identifier, None for
+                                 none
+    tones(count)                 waits until at least count tones have been
+                                 heard; [(frequency, length ms)] so far
+    heard()                      the tones heard so far, without waiting
+    exit_status()                waits for the program to end
+    failure_details()            (optional) what helps after a failure
+
+A journey stops at the first step that fails, as later steps build on
+it; only a window's place is checked without stopping, since nothing
+after depends on where a window stands.  Results go, one line a journey
+(its first failure), into RESULTS/<build>.txt (see results.py), which
+compare_builds.py reads to say which build differs where.
+"""
+import glob
+import os
+import sys
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+
+import journeys as journey_files  # noqa: E402
+import results  # noqa: E402
+import wheezle_tables as tables  # noqa: E402
+from xdesktop import Failure, WAIT_SECONDS  # noqa: E402
+
+
+# Nothing after them depends on these, so a journey goes on past them.
+CHECKED_WITHOUT_STOPPING = ("expect-placed",)
+
+
+def _tone_text(tone):
+    return "%.1f Hz for %.1f ms" % tone
+
+
+def _matches(heard, frequency, length):
+    return (abs(heard[0] - frequency) <= tables.PITCH_TOLERANCE
+            and abs(heard[1] - length) <= tables.LENGTH_TOLERANCE)
+
+
+class Player:
+    """Plays one journey's steps on a build."""
+
+    def __init__(self, build, journey):
+        self.build = build
+        self.journey = journey
+        self.tones_expected = 0
+
+    def play(self):
+        """The failed steps, [(step number, what happened)], in order."""
+        failures = []
+        for number, step in enumerate(self.journey.steps, 1):
+            started = time.monotonic()
+            try:
+                getattr(self, "_" + step.kind.replace("-", "_"))(step)
+            except Failure as failure:
+                failures.append((number, str(failure)))
+                if step.kind not in CHECKED_WITHOUT_STOPPING:
+                    return failures
+            print("   %2d %5.2f s  %s" % (number, time.monotonic() - started, step.source), flush=True)
+        leftover = self.build.heard()[self.tones_expected:]
+        if leftover:
+            failures.append((len(self.journey.steps),
+                             "tones no step expected: " + ", ".join(map(_tone_text, leftover))))
+        return failures
+
+    # ---- steps a person takes ----
+
+    def _double_click(self, step):
+        self.build.double_click_icon()
+
+    def _right_click(self, step):
+        self.build.right_click(step.window)
+
+    def _click(self, step):
+        self.build.click(step.window, step.point)
+
+    def _drag(self, step):
+        self.build.drag(step.window, step.point, step.to)
+
+    def _click_menu(self, step):
+        self.build.click_menu(step.text, step.from_bottom)
+
+    def _press(self, step):
+        self.build.press(step.keys)
+
+    def _screenshot(self, step):
+        self.build.screenshot(step.text)
+
+    # ---- what must follow ----
+
+    def _expect_window(self, step):
+        self.build.wait_shown(step.window)
+
+    def _expect_no_window(self, step):
+        self.build.wait_gone(step.window)
+
+    def _expect_placed(self, step):
+        x, y, w, h = self.build.window_rect(step.window)
+        if (x, y + h) != (step.left, step.bottom):
+            raise Failure("the %s is at (%d,%d)-(%d,%d): left %d, bottom %d; expected left %d, bottom %d"
+                          % (step.window, x, y, x + w, y + h, x, y + h, step.left, step.bottom))
+
+    def _expect_focus(self, step):
+        # The focus moves when the program has taken the keys: wait for it.
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            focus = self.build.focus(step.window)
+            if focus == step.control:
+                return
+            if time.monotonic() > deadline:
+                raise Failure("the focus is %s, expected on %s %d"
+                              % ("nowhere" if focus is None else "on %s %s" % (step.window, focus),
+                                 step.window, step.control))
+            time.sleep(0.05)
+
+    def _expect_tone(self, step):
+        index = self.tones_expected
+        self.tones_expected += 1
+        wanted = "%d Hz for %d ms" % (step.frequency, step.length)
+        try:
+            heard = self.build.tones(index + 1)
+        except Failure:
+            so_far = self.build.heard()
+            raise Failure("tone %d (%s) never came; heard %s" % (
+                index + 1, wanted, ", ".join(map(_tone_text, so_far)) or "nothing"))
+        if not _matches(heard[index], step.frequency, step.length):
+            raise Failure("tone %d is %s, expected %s; heard in all: %s" % (
+                index + 1, _tone_text(heard[index]), wanted, ", ".join(map(_tone_text, heard))))
+
+    def _expect_exit(self, step):
+        status = self.build.exit_status()
+        if status != step.status:
+            raise Failure("exit status %s, expected %d" % (status, step.status))
+
+
+def forget_screenshots(directory, journey):
+    """Removes a journey's pictures of an earlier run, so that a failure's
+    picture from then is not taken for today's."""
+    for path in glob.glob(os.path.join(directory, "journey-%s-*.png" % journey)):
+        os.remove(path)
+
+
+def run(build, results_dir, only=None):
+    """Plays every journey (or those named in only) on the build; prints
+    what happened; writes the build's results; the exit status for ctest."""
+    chosen = [j for j in journey_files.load() if not only or j.name in only]
+    outcomes = []
+    for journey in chosen:
+        print("== %s: journey %s (%s)" % (build.name, journey.name, journey.where), flush=True)
+        started = time.monotonic()
+        try:
+            build.start(journey)
+            failed = Player(build, journey).play()
+            if failed:
+                try:
+                    build.screenshot("failure")
+                except Exception as error:
+                    print("   (no screenshot at the failure: %s)" % error)
+                if hasattr(build, "failure_details"):
+                    print(build.failure_details())
+        except Failure as failure:
+            failed = [(0, "the program did not start: %s" % failure)]
+        except Exception:
+            failed = [(0, "the runner broke: " + traceback.format_exc())]
+        finally:
+            try:
+                build.stop()
+            except Exception as error:
+                print("   (stopping the program: %s)" % error)
+        seconds = time.monotonic() - started
+        for number, message in failed:
+            step = journey.steps[number - 1].describe() if number else "(start)"
+            if build.name == results.REFERENCE:
+                print("FAILED on %s, the reference: journey %s fails at step %d of %d, %s: %s\n"
+                      "  (the journey, the test machinery or Wine is not what it was measured to be)"
+                      % (build.title, journey.name, number, len(journey.steps), step, message), flush=True)
+            else:
+                print("FIDELITY: %s differs at journey %s, step %d of %d, %s: %s"
+                      % (build.title, journey.name, number, len(journey.steps), step, message), flush=True)
+        if failed:
+            number, message = failed[0]
+            step = journey.steps[number - 1].describe() if number else "(start)"
+            outcomes.append(results.Outcome(journey.name, False, number, step, message))
+        else:
+            print("   passed, %d steps in %.1f s" % (len(journey.steps), seconds), flush=True)
+            outcomes.append(results.Outcome(journey.name, True, len(journey.steps), "", ""))
+    if results_dir:
+        results.write(results_dir, build.name, outcomes, complete=not only)
+        print(results.compare_note(results_dir, build.name))
+    failures = [o for o in outcomes if not o.passed]
+    print("%s: %d of %d journeys passed" % (build.title, len(outcomes) - len(failures), len(outcomes)))
+    return 1 if failures else 0

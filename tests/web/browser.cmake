@@ -1,0 +1,20 @@
+# The web page in Debian's Chromium, in an Xvfb and with a sound server of
+# each test's own (browser.py), driven as a person would.  Label "web";
+# screenshots are kept in the build tree, to be looked at.
+set(WHEEZLE_WEB_SCREENSHOTS ${CMAKE_BINARY_DIR}/tests/web/screenshots)
+
+# The journeys every build plays (tests/journeys), on this one; its results
+# beside the page, in the form compare_builds.py reads.
+add_test(NAME web_journeys
+         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_journeys.py
+                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS} --results ${CMAKE_BINARY_DIR}/journey-results)
+set_tests_properties(web_journeys PROPERTIES LABELS web TIMEOUT 600)
+
+# The page's own: sound measured to the render quantum and for clicks, the
+# browser's focus, the end of the program, a scale of 2, a failed load.
+foreach(journey web_keyboard_journey web_menus_journey web_scale_journey load_failure)
+    add_test(NAME ${journey}
+             COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/${journey}.py
+                     ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
+    set_tests_properties(${journey} PROPERTIES LABELS web TIMEOUT 300)
+endforeach()

@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""The journeys (tests/journeys) played on the web page in Chromium, as a
+person plays them.
+
+    web_journeys.py PAGE_DIR SCREENSHOT_DIR [--results DIR] [JOURNEY...]
+
+One browser, X server and sound server serve every journey; each journey
+gets a fresh program by loading the page anew.  Tones are recorded at the
+sound server and measured (browser.py); windows are the surfaces the page
+shows on its canvas, by their titles, a popup menu as one without; the
+focus is read off the screen, as the push button that shows the dotted
+focus rectangle.
+"""
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
+
+import browser  # noqa: E402
+import runner  # noqa: E402
+from gestures import Gestures  # noqa: E402
+from runner import forget_screenshots  # noqa: E402
+import screen_reading  # noqa: E402
+import wheezle_tables as tables  # noqa: E402
+from dialog_geometry import DialogOnScreen  # noqa: E402
+from xdesktop import Failure, crop, wait_for  # noqa: E402
+import captured_sound  # noqa: E402
+
+
+class WebBuild(Gestures):
+    name = "web"
+    title = "the web page in Chromium"
+
+    def __init__(self, page, screenshots):
+        self.page = page
+        self.desk = page.desk
+        self.pointer = page.desk
+        self.screenshots = screenshots
+        self.journey = None
+        self.first_sample = 0
+
+    # ---- the program ----
+
+    def start(self, journey):
+        self.journey = journey
+        if journey:
+            forget_screenshots(self.screenshots, journey.name)
+        if self.page.browser is None:
+            self.page.start()
+        else:
+            self.page.devtools.call("Page.navigate", url=self.page.url)
+            wait_for(lambda: self.page.devtools.evaluate(
+                "document.readyState === 'complete' && window.wheezleExitStatus === undefined && "
+                "!!window.wheezleWindows && window.wheezleWindows().length > 0"), "the page anew")
+        self.page.wait_window("icon")
+        # This journey's tones are those recorded from now on.
+        self.first_sample = len(self.page.samples())
+        self.desk.still()
+
+    def stop(self):
+        pass
+
+    def failure_details(self):
+        return ""
+
+    def exit_status(self):
+        return self.page.wait_exit()
+
+    # ---- where things are ----
+
+    def window_rect(self, name):
+        w = self.page.find_window(name)
+        if w is None:
+            raise Failure("no window %r is shown" % tables.CAPTIONS[name])
+        return self.page.on_screen(w)
+
+    def dialog(self, name):
+        return DialogOnScreen.from_window(self.window_rect(name), tables.TEMPLATES[name].size, browser.BASE_UNITS)
+
+    # ---- a person's gestures ----
+
+    def click_menu(self, text, from_bottom):
+        def popup():
+            menus = [w for w in self.page.windows() if not w["title"]]
+            return self.page.on_screen(menus[-1]) if menus else None
+        menu = wait_for(popup, "the popup menu")
+        lines = screen_reading.text_lines(crop(self.desk.still(), menu))
+        if len(lines) < from_bottom:
+            raise Failure("the menu shows %d lines of text, no %r" % (len(lines), text))
+        top, bottom = lines[-from_bottom]
+        self.desk.click(menu[0] + menu[2] // 2, menu[1] + (top + bottom) // 2)
+
+    def press(self, keys):
+        self.desk.key(*keys)
+
+    def screenshot(self, label):
+        self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
+
+    # ---- what follows ----
+
+    def wait_shown(self, window):
+        self.page.wait_window(window)
+
+    def wait_gone(self, window):
+        self.page.gone_window(window)
+
+    def focus(self, dialog):
+        """The push button that shows the focus rectangle, None for none."""
+        on_screen = self.dialog(dialog)
+        pixels = self.desk.still()
+        showing = [c.id for c in tables.TEMPLATES[dialog].controls
+                   if c.style == tables.PUSH_BUTTON
+                   and screen_reading.shows_focus(crop(pixels, on_screen.rect(c.rect)))]
+        if len(showing) > 1:
+            raise Failure("the %s shows the focus on %s at once" % (dialog, showing))
+        return showing[0] if showing else None
+
+    def _finished(self):
+        """This journey's tones that silence has followed."""
+        samples = self.page.samples()[self.first_sample:]
+        found = captured_sound.tones(samples)
+        loud = samples.nonzero()[0]
+        if found and len(samples) - loud[-1] <= browser.RATE // 20:
+            found = found[:-1]
+        return [(f, l) for f, l, _ in found]
+
+    def tones(self, count):
+        return wait_for(lambda: (lambda t: t if len(t) >= count else None)(self._finished()), "%d tones" % count)
+
+    def heard(self):
+        return self._finished()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("page")
+    parser.add_argument("screenshots")
+    parser.add_argument("--results")
+    parser.add_argument("journeys", nargs="*", help="only these journeys")
+    args = parser.parse_args()
+    page = browser.Page(os.path.abspath(args.page), "web-journeys", args.screenshots)
+    try:
+        return runner.run(WebBuild(page, args.screenshots), args.results, args.journeys)
+    finally:
+        page.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

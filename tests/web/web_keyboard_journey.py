@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""The icon, the keyboard and the note length in the web page, used as a
+person would: the same journey as the native build's (tests/x11).
+
+usage: web_keyboard_journey.py PAGE_DIR SCREENSHOT_DIR
+
+The icon stands at the canvas's bottom left with its caption; a
+double-click opens the keyboard just above it (left 6, its bottom 3 pixels
+above the canvas's, as the platform places it); clicks on keys of the top, a middle
+and the bottom row sound their pitches, also when the clicks come faster
+than the notes; TAB moves along the keys (the browser's focus stays on the
+canvas) and Space and Return play the focused one; dragging the thumb past
+the left end makes the next note 50 ms long, a click in the trough adds a
+page (50 ms); Alt+F4 closes the keyboard; the icon's menu closes the
+program with status 0 and the page says so.  Every tone is measured in
+the sound server's recording: pitch within 0.5 Hz, length within one
+render quantum, no click at either end.
+"""
+import os
+import sys
+import time
+
+import numpy as np
+
+import browser
+from browser import check
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+import layout  # noqa: E402
+from native_only import icon_shows_its_caption  # noqa: E402
+
+def journey(p):
+    p.start()
+    icon = p.wait_window("icon")
+    width, height = p.canvas_size()
+    check(icon[0] == 0 and icon[1] + icon[3] == height, "the icon is at %s, not at the bottom left" % (icon,))
+    shot = p.screenshot("icon")
+    icon_shows_its_caption(p.pixels(shot, (0, 0) + tuple(p.desk.size)), icon)
+
+    p.click(icon[0] + icon[2] // 2, icon[1] + 16, repeat=2)
+    window = p.wait_window("keyboard")
+    # As the platform places it: its template position from the icon's
+    # client origin, moved up to lie on the screen, its bottom a frame's
+    # width (3) above the screen's.
+    check(window[0] == 6 and window[1] + window[3] == height - 3,
+          "the keyboard opened at %s, not just above the icon" % (window,))
+    keyboard = layout.Dialog(window, layout.KEYBOARD_DLU, *browser.BASE_UNITS)
+    check(keyboard.client[2] == 240 and keyboard.client[3] == 150,
+          "the keyboard's client area is %dx%d, not 160x100 dialog units at 6x12" % keyboard.client[2:])
+    time.sleep(0.3)
+    p.screenshot("keyboard")
+
+    expected = []
+    for key in (109, 108, 124):
+        p.click(*keyboard.key(key))
+        expected.append((layout.FREQUENCY[key], 250))
+        p.wait_tones(len(expected))
+    for key in (101, 114, 120):
+        p.click(*keyboard.key(key))
+        expected.append((layout.FREQUENCY[key], 250))
+    p.wait_tones(len(expected))
+
+    after = layout.TAB_ORDER[(layout.TAB_ORDER.index(120) + 1) % len(layout.TAB_ORDER)]
+    p.key("Tab", "space")
+    expected.append((layout.FREQUENCY[after], 250))
+    p.wait_tones(len(expected))
+    after2 = layout.TAB_ORDER[(layout.TAB_ORDER.index(after) + 1) % len(layout.TAB_ORDER)]
+    p.key("Tab", "Return")
+    expected.append((layout.FREQUENCY[after2], 250))
+    p.wait_tones(len(expected))
+    focused = p.devtools.evaluate("document.activeElement && document.activeElement.id")
+    check(focused == "screen", "TAB moved the browser's focus to %r" % focused)
+
+    bar = keyboard.rect(*layout.DURATION_BAR)
+    thumb = layout.thumb_centre(bar, 250, 50, 500)
+    p.drag(thumb[0], thumb[1], bar[0] - 40, thumb[1])
+    time.sleep(0.2)
+    p.screenshot("keyboard-short")
+    p.click(*keyboard.key(106))
+    expected.append((440, 50))
+    p.wait_tones(len(expected))
+    p.click(bar[0] + bar[2] * 3 // 4, bar[1] + bar[3] // 2)
+    time.sleep(0.2)
+    p.click(*keyboard.key(106))
+    expected.append((440, 100))
+    browser.expect_tones(p.wait_tones(len(expected)), expected, "keyboard journey", p.samples())
+
+    p.key("alt+F4")
+    p.gone_window("keyboard")
+    p.wait_window("icon")
+    p.click(icon[0] + icon[2] // 2, icon[1] + 16, button=3)
+    time.sleep(0.3)
+    p.screenshot("icon-menu")
+    p.key("c")
+    status = p.wait_exit()
+    check(status == 0, "exit status %d after closing the icon" % status)
+    time.sleep(0.3)
+    shot = p.screenshot("ended")
+    # The page says so in white on the desktop's colour, at its top left.
+    words = p.pixels(shot, (p.origin[0] + 10, p.origin[1] + 10, 400, 30)).astype(int)
+    check((words.min(axis=2) > 200).sum() > 100, "the page does not say that the program has ended")
+    browser.expect_tones(p.tones(), expected, "keyboard journey, at the end", p.samples())
+
+
+if __name__ == "__main__":
+    sys.exit(browser.run(journey, sys.argv[1], "web-keyboard", sys.argv[2]))

@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""The journeys (tests/journeys) played on the native build in an Xvfb of
+their own, as a person plays it.
+
+    native_journeys.py WHEEZLE SCREENSHOT_DIR [--results DIR] [JOURNEY...]
+
+Each journey gets a fresh run of the program.  Tones are captured from
+SDL's disk audio driver and measured; windows are the X windows the host
+shows, one per top-level window and one for an open popup menu; the focus
+is read off the screen, as the push button that shows the dotted focus
+rectangle.
+"""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
+
+import runner  # noqa: E402
+from gestures import Gestures  # noqa: E402
+from runner import forget_screenshots  # noqa: E402
+import screen_reading  # noqa: E402
+import wheezle_tables as tables  # noqa: E402
+from dialog_geometry import DialogOnScreen  # noqa: E402
+from native_program import NativeProgram  # noqa: E402
+from xdesktop import Failure, XDesktop, crop, wait_for  # noqa: E402
+
+
+class NativeBuild(Gestures):
+    name = "native"
+    title = "the native build in Xvfb"
+
+    def __init__(self, program_path, desk, tmp, screenshots, extra_env=None):
+        self.program_path = program_path
+        self.extra_env = extra_env
+        self.desk = desk
+        self.pointer = desk
+        self.tmp = tmp
+        self.screenshots = screenshots
+        self.program = None
+        self.journey = None
+
+    # ---- the program ----
+
+    def start(self, journey):
+        self.journey = journey
+        if journey:
+            forget_screenshots(self.screenshots, journey.name)
+        self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.extra_env)
+        # A person starts once the icon is there and drawn.  (A double-click
+        # within moments of its window appearing is at times taken for a
+        # single click: about one start in five here.)
+        self.wait_shown("icon")
+        self.desk.still()
+
+    def stop(self):
+        if self.program:
+            self.program.close()
+            self.program = None
+            # The next run must not find this one's windows on their way out.
+            wait_for(lambda: not self.desk.shown_windows(), "the program's windows to go")
+
+    def failure_details(self):
+        return "the program's stderr:\n" + self.program.stderr() if self.program else ""
+
+    def exit_status(self):
+        return self.program.wait_exit()
+
+    # ---- where things are ----
+
+    def window_rect(self, name):
+        rect = self.desk.window_named(tables.CAPTIONS[name])
+        if rect is None:
+            raise Failure("no window %r is shown" % tables.CAPTIONS[name])
+        return rect
+
+    def dialog(self, name):
+        return DialogOnScreen.from_window(self.window_rect(name), tables.TEMPLATES[name].size,
+                                          self.program.base_units)
+
+    # ---- a person's gestures ----
+
+    def click_menu(self, text, from_bottom):
+        # The host shows a popup menu as an X window with no name.
+        named = set(tables.CAPTIONS.values())
+
+        def popup():
+            menus = [rect for _, name, rect in self.desk.shown_windows() if name not in named]
+            return menus[-1] if menus else None
+        menu = wait_for(popup, "the popup menu")
+        lines = screen_reading.text_lines(crop(self.desk.still(), menu))
+        if len(lines) < from_bottom:
+            raise Failure("the menu shows %d lines of text, no %r" % (len(lines), text))
+        top, bottom = lines[-from_bottom]
+        self.desk.click(menu[0] + menu[2] // 2, menu[1] + (top + bottom) // 2)
+
+    def press(self, keys):
+        self.desk.key(*keys)
+
+    def screenshot(self, label):
+        self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
+
+    # ---- what follows ----
+
+    def wait_shown(self, window):
+        caption = tables.CAPTIONS[window]
+        wait_for(lambda: self.desk.window_named(caption), "the window %r" % caption)
+
+    def wait_gone(self, window):
+        caption = tables.CAPTIONS[window]
+        wait_for(lambda: self.desk.window_named(caption) is None, "the window %r to close" % caption)
+
+    def focus(self, dialog):
+        """The push button that shows the focus rectangle, None for none."""
+        on_screen = self.dialog(dialog)
+        pixels = self.desk.still()
+        showing = [c.id for c in tables.TEMPLATES[dialog].controls
+                   if c.style == tables.PUSH_BUTTON
+                   and screen_reading.shows_focus(crop(pixels, on_screen.rect(c.rect)))]
+        if len(showing) > 1:
+            raise Failure("the %s shows the focus on %s at once" % (dialog, showing))
+        return showing[0] if showing else None
+
+    def tones(self, count):
+        def enough():
+            found = self.program.sound.finished_tones()
+            return found if len(found) >= count else None
+        return wait_for(enough, "%d tones" % count)
+
+    def heard(self):
+        return self.program.sound.finished_tones()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program")
+    parser.add_argument("screenshots")
+    parser.add_argument("--results")
+    parser.add_argument("journeys", nargs="*", help="only these journeys")
+    args = parser.parse_args()
+    tmp = tempfile.mkdtemp(prefix="wheezle-journeys-")
+    try:
+        with XDesktop() as desk:
+            return runner.run(NativeBuild(args.program, desk, tmp, args.screenshots), args.results, args.journeys)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
