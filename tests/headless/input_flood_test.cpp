@@ -1,11 +1,12 @@
-// An input flood on the keyboard dialog: a hundred presses of keys, from
-// the keyboard (Space or Return on the focused key) and with the mouse,
-// queued all at once behind the first, so that every one of them arrives
-// while a tone is sounding.  Mixed in among them: focus moves (Tab both
-// ways, the arrows) and note-length changes (the arrows, Page Up and Down,
-// Home and End on the focused bar; clicks on the bar's arrows).  A user's
-// model of the dialog says what each press must sound, and at what length;
-// the host heard must be exactly that, in order, one tone after another.
+// An input flood on the keyboard dialog: a hundred presses of keys that
+// sound, from the keyboard (Space, or Return on the default key) and with
+// the mouse, queued all at once behind the first, so that every one of them
+// arrives while a tone is sounding.  Mixed in among them: Returns that
+// sound nothing, focus moves (Tab both ways, the arrows) and note-length
+// changes (the arrows, Page Up and Down, Home and End on the focused bar;
+// clicks on the bar's arrows).  A user's model of the dialog says what each
+// press must sound, and at what length; the host heard must be exactly
+// that, in order, one tone after another.
 #include <random>
 #include <set>
 
@@ -23,9 +24,15 @@ constexpr uint32_t kPitch[24] = {262, 391, 522, 780, 293,  440,  586,  880,  329
 uint32_t pitchOf(int id) { return kPitch[id - 101]; }
 
 // What a user expects of the dialog: where the focus is (an index into the
-// template order) and the note length.
+// template order), whether the focused key is the default push button, and
+// the note length.  As on the platform, TAB or an arrow onto a key makes it
+// the default, which Return presses; the first focus and a click make no
+// key the default (Return then means IDOK and sounds nothing), and the
+// focus leaving the default key takes the default with it.  Space always
+// presses the focused key.
 struct DialogModel {
     int focus = 0;  // the first key has it when the dialog opens
+    bool focusIsDefault = false;
     int length = 250;
     std::vector<Tone> heard;
     int byKeyboard = 0, byMouse = 0;  // the presses that sound, by how they were made
@@ -33,6 +40,14 @@ struct DialogModel {
     bool onKey() const { return focus != kBar; }
     void sound() { heard.emplace_back(pitchOf(kKeyIds[focus]), length); }
     void lengthBy(int step) { length = std::clamp(length + step, 50, 500); }
+    void navigateTo(int index) {
+        focus = index;
+        focusIsDefault = onKey();
+    }
+    void clickOn(int index) {
+        if (index != focus) focusIsDefault = false;
+        focus = index;
+    }
 };
 
 class InputFlood : public ProgramTest, public ::testing::WithParamInterface<unsigned> {
@@ -48,34 +63,36 @@ protected:
     // One gesture, queued, and what the model says it does.
     void clickKey(int index) {
         host().click(centre(GetDlgItem(dialog, kKeyIds[index])));
-        model.focus = index;
+        model.clickOn(index);
         model.sound();
         ++model.byMouse;
     }
     void press(uint16_t key, uint8_t modifiers = 0) { host().key(key, modifiers); }
-    void soundFocused() {
-        press(rng() % 2 ? VK_SPACE : VK_RETURN);
+    void pressFocused() {
+        bool space = rng() % 2;
+        press(space ? VK_SPACE : VK_RETURN);
+        if (!space && !model.focusIsDefault) return;  // IDOK
         model.sound();
         ++model.byKeyboard;
     }
     void tab(bool back) {
         press(VK_TAB, back ? host::ModShift : 0);
         if (model.onKey())
-            model.focus = (model.focus + (back ? 23 : 1)) % 24;
+            model.navigateTo((model.focus + (back ? 23 : 1)) % 24);
         else
-            model.focus = back ? 23 : 0;  // round from the bar, which is no tab stop
+            model.navigateTo(back ? 23 : 0);  // round from the bar, which is no tab stop
     }
     // On a key the arrows step through the one group the 25 controls make,
     // round the ends (the bar lies between the last key and the first).
     void arrowOnKey() {
         bool back = rng() % 2;
         press(back ? (rng() % 2 ? VK_LEFT : VK_UP) : (rng() % 2 ? VK_RIGHT : VK_DOWN));
-        model.focus = (model.focus + (back ? 24 : 1)) % 25;
+        model.navigateTo((model.focus + (back ? 24 : 1)) % 25);
     }
     void toBar() {
         while (model.onKey()) {
             press(VK_LEFT);
-            model.focus = (model.focus + 24) % 25;
+            model.navigateTo((model.focus + 24) % 25);
         }
     }
     void lengthKeyOnBar() {
@@ -110,7 +127,7 @@ protected:
                 clickKey(static_cast<int>(rng() % 24));
             } else if (roll < 9) {
                 if (model.onKey())
-                    soundFocused();
+                    pressFocused();
                 else
                     tab(rng() % 2);
             } else if (roll < 11) {
