@@ -109,7 +109,7 @@ void Painter::focusRect(Rect r) {
     // visited: a control may be far larger than the surface (its size comes
     // from the template), and the dots outside would cost a step each.
     int s = scale_, step = 2 * s;
-    Rect seen = offset(clip_, -origin_.x, -origin_.y);
+    Rect seen = visible();
     auto firstDot = [step](int start, int from) {
         return from <= start ? start : start + (from - start + step - 1) / step * step;
     };

@@ -132,6 +132,18 @@ void dialogs(const resource::ResImage &program) {
     fixture::put16(giant, 14, 20000);  // cx
     fixture::put16(giant, 16, 20000);  // cy
     write("dialog_template", "giant-focused-button", giant);
+    // A scroll bar as large, below keys that are played: its arrows' glyphs
+    // grow with it, and each frame visited every column of them.
+    std::vector<Control> keysAndBar;
+    for (int16_t i = 0; i < 24; ++i) {
+        auto x = static_cast<int16_t>(i % 8 * 40), y = static_cast<int16_t>(i / 8 * 14);
+        keysAndBar.push_back({kTabStop, x, y, 40, 14, static_cast<uint16_t>(101 + i), 0x80, u"K"});
+    }
+    keysAndBar.push_back({0x50000000, 0, 44, 19000, 19000, 125, 0x84, u""});
+    ByteVector giantBar = dialogTemplate(kPopup, u"Giant", keysAndBar);
+    fixture::put16(giantBar, 14, 20000);
+    fixture::put16(giantBar, 16, 20000);
+    write("dialog_template", "giant-scroll-bar", giantBar);
 }
 
 // ---- icons -----------------------------------------------------------------
