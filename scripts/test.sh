@@ -28,4 +28,6 @@ echo "== release builds: the real programs in a real X server and under Wine, th
 ctest --preset native -L 'desktop|package' || status=1
 echo "== the web page in Chromium"
 ctest --preset web || status=1
+echo "== the readers of outside bytes, fuzzed briefly from their corpus"
+"$top/scripts/fuzz.sh" --quick || status=1
 exit $status
