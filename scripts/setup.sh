@@ -29,6 +29,7 @@ test_packages=(
     wine wine32:i386                                  # the Windows build, run for real
     pulseaudio pulseaudio-utils                       # the benchmarks' sound server
     fonts-urw-base35                                  # a dingbat face, for the unreadable-font test
+    clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
 )
 
 web_packages=(

@@ -3,8 +3,8 @@
 # and its zip), the native build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a plain native build for the tests in a
 # real X server and of the Debian package, and the web page (scripts/web.sh)
-# in a real browser.  The builds are the CMake
-# presets of the same names (CMakePresets.json).
+# in a real browser; last, each fuzz target briefly (scripts/fuzz.sh).  The
+# builds are the CMake presets of the same names (CMakePresets.json).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
@@ -28,4 +28,6 @@ echo "== release builds: the real programs in a real X server and under Wine, th
 ctest --preset native -L 'desktop|package' || status=1
 echo "== the web page in Chromium"
 ctest --preset web || status=1
+echo "== the readers of outside bytes, fuzzed briefly from their corpus"
+"$top/scripts/fuzz.sh" --quick || status=1
 exit $status

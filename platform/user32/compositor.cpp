@@ -52,7 +52,14 @@ void paintChildren(const Window &w, Painter &p) {
 
 host::DrawList paintTopLevel(const Window &top) {
     host::DrawList list;
-    Painter p(list, Rect{0, 0, top.rect.width, top.rect.height}, host::current().pixelScale());
+    // Only what lies on the screen is painted.  A window may be far larger
+    // than the screen (a dialog template can ask for any size), and its
+    // parts beyond the screen are seen only once it has been moved, which
+    // paints it again; painting them all the same would make each frame
+    // cost what the template asked for.
+    Rect whole{0, 0, top.rect.width, top.rect.height};
+    Rect screen = offset(host::current().screen(), -top.rect.x, -top.rect.y);
+    Painter p = Painter(list, whole, host::current().pixelScale()).clippedTo(screen);
     bool active = desktop().active == top.handle;
     if (top.iconic) {
         paintDesktopIcon(top, p, active);

@@ -50,6 +50,8 @@ MenuItem *itemOf(Menu &menu, UINT which, UINT flags) {
 
 }  // namespace
 
+size_t menuTableSize() { return menuTable().menus.size(); }
+
 Menu *findMenu(HMENU menu) {
     auto &menus = menuTable().menus;
     auto it = menus.find(menu.value);

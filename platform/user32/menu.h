@@ -25,6 +25,8 @@ struct Menu {
 };
 
 Menu *findMenu(HMENU menu);
+// The menus that exist (system menus go with their windows); for tests.
+size_t menuTableSize();
 HMENU createMenu();
 void destroyMenu(HMENU menu);
 

@@ -43,6 +43,12 @@ Painter Painter::within(Rect part) const {
     return inner;
 }
 
+Painter Painter::clippedTo(Rect part) const {
+    Painter inner = *this;
+    inner.clip_ = intersect(clip_, offset(part, origin_.x, origin_.y));
+    return inner;
+}
+
 void Painter::fill(Rect r, host::Color color) {
     Rect onSurface = intersect(clip_, offset(r, origin_.x, origin_.y));
     if (isEmpty(onSurface)) return;
@@ -99,13 +105,19 @@ void Painter::pressed(Rect r) {
 
 void Painter::focusRect(Rect r) {
     if (isEmpty(r)) return;
-    // Every other pixel along each side.
-    int s = scale_;
-    for (int x = r.x; x < right(r); x += 2 * s) {
+    // Every other pixel along each side.  Only the dots within the clip are
+    // visited: a control may be far larger than the surface (its size comes
+    // from the template), and the dots outside would cost a step each.
+    int s = scale_, step = 2 * s;
+    Rect seen = visible();
+    auto firstDot = [step](int start, int from) {
+        return from <= start ? start : start + (from - start + step - 1) / step * step;
+    };
+    for (int x = firstDot(r.x, seen.x - s + 1); x < std::min(right(r), right(seen)); x += step) {
         fill(Rect{x, r.y, s, s}, colors::text);
         fill(Rect{x, bottom(r) - s, s, s}, colors::text);
     }
-    for (int y = r.y + 2 * s; y < bottom(r) - s; y += 2 * s) {
+    for (int y = firstDot(r.y + step, seen.y - s + 1); y < std::min(bottom(r) - s, bottom(seen)); y += step) {
         fill(Rect{r.x, y, s, s}, colors::text);
         fill(Rect{right(r) - s, y, s, s}, colors::text);
     }

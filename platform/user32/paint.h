@@ -38,9 +38,14 @@ public:
 
     // A painter for a part: its origin at part's top-left, clipped to it.
     Painter within(Rect part) const;
+    // The same painter, clipped further to part (own coordinates).
+    Painter clippedTo(Rect part) const;
 
     // The painted area in own coordinates (origin at 0, 0).
     Rect bounds() const { return Rect{0, 0, size_.width, size_.height}; }
+    // What the clip leaves of it to be seen, in own coordinates: drawing
+    // that steps along a shape visits only this part.
+    Rect visible() const { return offset(clip_, -origin_.x, -origin_.y); }
     int scale() const { return scale_; }
 
     void fill(Rect r, host::Color color);

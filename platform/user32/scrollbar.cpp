@@ -185,14 +185,20 @@ bool keyAction(WPARAM key, WORD &code) {
 
 // ---- drawing ----------------------------------------------------------------
 
-// A small solid triangle pointing left or right, centred in box.
+// A small solid triangle pointing left or right, centred in box.  Its size
+// follows the box's, and a template may make a bar far larger than the
+// screen: only the columns within the clip are visited.
 void arrowGlyph(Painter &p, Rect box, bool pointsLeft, host::Color color) {
     int s = p.scale();
     int size = std::max(2, std::min(box.width, box.height) / 4);  // columns
     int cx = box.x + box.width / 2, cy = box.y + box.height / 2;
-    for (int i = 0; i < size; ++i) {
+    int left = cx - size * s / 2;
+    Rect seen = p.visible();
+    int first = std::max(0, (seen.x - left) / s), last = std::min(size, (right(seen) - left + s - 1) / s);
+    int from = pointsLeft ? first : size - last, to = pointsLeft ? last : size - first;
+    for (int i = from; i < to; ++i) {
         int column = pointsLeft ? i : size - 1 - i;  // the tip is one pixel high
-        p.fill(Rect{cx - size * s / 2 + column * s, cy - i * s, s, (2 * i + 1) * s}, color);
+        p.fill(Rect{left + column * s, cy - i * s, s, (2 * i + 1) * s}, color);
     }
 }
 

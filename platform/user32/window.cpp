@@ -72,6 +72,8 @@ void invalidate(HWND h) {
     if (Window *w = findWindow(rootOf(h))) w->dirty = true;
 }
 
+size_t windowTableSize() { return tables().windows.size(); }
+
 Window *findWindow(HWND handle) {
     if (!handle) return nullptr;
     auto &windows = tables().windows;

@@ -118,6 +118,9 @@ struct Desktop {
 Desktop &desktop();
 
 Window *findWindow(HWND handle);
+// The entries of the handle table: one per live window.  Tests read it to
+// see that windows opened and closed leave nothing behind.
+size_t windowTableSize();
 
 // Something on h changed: its top-level window must be painted again (the
 // compositor does so before the core next waits or sounds a tone).
