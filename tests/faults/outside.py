@@ -220,8 +220,16 @@ class XResources:
 
     def of(self, pid):
         from Xlib.ext import res
-        ids = self.d.res_query_client_ids([{"client": 0, "mask": res.LocalClientPIDMask}]).ids
-        clients = [v.spec.client for v in ids if v.value and v.value[0] == pid]
+        # Each client is asked for its own process id; client 0 is the
+        # server itself (and would stand for every client in the query).
+        clients = []
+        for client in self.d.res_query_clients().clients:
+            base = client.resource_base
+            if base == 0:
+                continue
+            ids = self.d.res_query_client_ids([{"client": base, "mask": res.LocalClientPIDMask}]).ids
+            if any(v.value and v.value[0] == pid for v in ids):
+                clients.append(base)
         counts = {}
         for client in clients:
             for kind in self.d.res_query_client_resources(client).types:
