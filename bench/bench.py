@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Wheezle's benchmarks, through a real sound server; prints a table.
 
-usage: bench.py WHEEZLE BENCH_BUILD [--trials N] [--load] [--latency-only] [--peers]
+usage: bench.py WHEEZLE BENCH_BUILD [--trials N] [--load] [--latency-only] [--startup-only] [--peers]
 
 Starts an Xvfb and a PulseAudio server of its own (a null sink at 48 kHz
 mono, on a private runtime directory), measures, and stops both:
@@ -19,7 +19,8 @@ mono, on a private runtime directory), measures, and stops both:
 --load runs the latency trials with every core busy (one busy loop per
 core, at normal priority); --latency-only skips everything else; --peers
 also measures vmpk (installed from Debian's packages if missing) in the
-same run, figure by figure beside Wheezle.
+same run, figure by figure beside Wheezle; --startup-only measures start-up
+alone (--trials N pairs), for work on it.
 """
 import re
 import os
@@ -337,8 +338,8 @@ def memory_rows(pid, program):
 
 def main():
     args = sys.argv[1:]
-    options = {"trials": 20, "load": False, "latency_only": False, "peers": False}
-    for flag in ("--load", "--latency-only", "--peers"):
+    options = {"trials": 20, "load": False, "latency_only": False, "startup_only": False, "peers": False}
+    for flag in ("--load", "--latency-only", "--startup-only", "--peers"):
         if flag in args:
             options[flag[2:].replace("-", "_")] = True
             args.remove(flag)
@@ -372,26 +373,36 @@ def open_keyboard(bench, wheezle, stderr_path):
     return app, icon
 
 
+def startup_rows(bench, wheezle, build, options, rows):
+    """Start-up, alternating with the bare window so that drift hits both;
+    the median time to Wheezle's first frame in ms."""
+    pairs = options["trials"] if options["startup_only"] else 10
+    bare_times, app_times = [], []
+    for _ in range(pairs):
+        t, proc = bench.first_frame([os.path.join(build, "bare_window")], dict(bench.env))
+        bare_times.append(t * 1000)
+        time.sleep(0.3)
+        options["bare_peak"] = max(options.get("bare_peak", 0), peak_kb(proc.pid))
+        bench.end(proc)
+        t, proc = bench.first_frame([wheezle], dict(bench.env))
+        app_times.append(t * 1000)
+        bench.end(proc)
+    b, a = median(bare_times), median(app_times)
+    ratios = sorted(x / y for x, y in zip(app_times, bare_times))
+    rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of %d)" % (b, pairs)))
+    rows.append(("start to first frame: Wheezle's icon",
+                 "%.1f ms (median of %d), %.2f x the bare window (pair by pair: 10 %% %.2f, 90 %% %.2f)"
+                 % (a, pairs, a / b, ratios[len(ratios) // 10], ratios[len(ratios) * 9 // 10])))
+    return a
+
+
 def run(bench, wheezle, build, options, rows):
     trials = options["trials"]
     figures = {}
     if not options["latency_only"]:
-        # Start-up, alternating with the bare window so that drift hits both.
-        bare_times, app_times, bare_peak = [], [], 0
-        for _ in range(10):
-            t, proc = bench.first_frame([os.path.join(build, "bare_window")], dict(bench.env))
-            bare_times.append(t)
-            time.sleep(0.3)
-            bare_peak = max(bare_peak, peak_kb(proc.pid))
-            bench.end(proc)
-            t, proc = bench.first_frame([wheezle], dict(bench.env))
-            app_times.append(t)
-            bench.end(proc)
-        b, a = median(bare_times) * 1000, median(app_times) * 1000
-        figures["start"] = a
-        rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of 10)" % b))
-        rows.append(("start to first frame: Wheezle's icon",
-                     "%.1f ms (median of 10), %.2f x the bare window" % (a, a / b)))
+        figures["start"] = startup_rows(bench, wheezle, build, options, rows)
+    if options["startup_only"]:
+        return
 
     # The program proper, for memory, idle CPU and sound.
     stderr_path = os.path.join(bench.tmp, "wheezle.stderr")
@@ -453,7 +464,7 @@ def run(bench, wheezle, build, options, rows):
     if not options["latency_only"]:
         rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
         rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))
-        rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (bare_peak / 1024)))
+        rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (options["bare_peak"] / 1024)))
         rows.append(("peak memory (VmHWM): Wheezle as an icon", "%.1f MB" % (peak_icon / 1024)))
         rows.append(("peak memory (VmHWM): Wheezle after the keyboard and %d notes" % (len(cold) + len(warm)),
                      "%.1f MB" % (peak_app / 1024)))

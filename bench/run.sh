@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native program and the benchmarks' own programs, then runs the
 # benchmarks and prints their table.  Takes a few minutes.
-#   bench/run.sh [--trials N] [--peers] [--load] [--latency-only]
+#   bench/run.sh [--trials N] [--peers] [--load] [--latency-only] [--startup-only]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
