@@ -375,24 +375,40 @@ def open_keyboard(bench, wheezle, stderr_path):
 
 def startup_rows(bench, wheezle, build, options, rows):
     """Start-up, alternating with the bare window so that drift hits both;
-    the median time to Wheezle's first frame in ms."""
+    the median time to Wheezle's first frame in ms.  The bare window runs
+    twice: as any SDL2 program starts, and with the compose table skipped
+    as Wheezle skips it (an SDL2 program's equal)."""
     pairs = options["trials"] if options["startup_only"] else 10
-    bare_times, app_times = [], []
+    bare = [os.path.join(build, "bare_window")]
+    skipping = dict(bench.env, XCOMPOSEFILE="/dev/null")
+    times = {"bare": [], "skipping": [], "app": []}
     for _ in range(pairs):
-        t, proc = bench.first_frame([os.path.join(build, "bare_window")], dict(bench.env))
-        bare_times.append(t * 1000)
+        t, proc = bench.first_frame(bare, dict(bench.env))
+        times["bare"].append(t * 1000)
         time.sleep(0.3)
         options["bare_peak"] = max(options.get("bare_peak", 0), peak_kb(proc.pid))
         bench.end(proc)
-        t, proc = bench.first_frame([wheezle], dict(bench.env))
-        app_times.append(t * 1000)
+        t, proc = bench.first_frame(bare, skipping)
+        times["skipping"].append(t * 1000)
         bench.end(proc)
-    b, a = median(bare_times), median(app_times)
-    ratios = sorted(x / y for x, y in zip(app_times, bare_times))
+        t, proc = bench.first_frame([wheezle], dict(bench.env))
+        times["app"].append(t * 1000)
+        bench.end(proc)
+    a = median(times["app"])
+
+    def against(name):
+        b = median(times[name])
+        ratios = sorted(x / y for x, y in zip(times["app"], times[name]))
+        return b, "%.2f x (pair by pair: 10 %% %.2f, 90 %% %.2f)" % (
+            a / b, ratios[len(ratios) // 10], ratios[len(ratios) * 9 // 10])
+
+    b, ratio = against("bare")
+    s, ratio_skipping = against("skipping")
     rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of %d)" % (b, pairs)))
-    rows.append(("start to first frame: Wheezle's icon",
-                 "%.1f ms (median of %d), %.2f x the bare window (pair by pair: 10 %% %.2f, 90 %% %.2f)"
-                 % (a, pairs, a / b, ratios[len(ratios) // 10], ratios[len(ratios) * 9 // 10])))
+    rows.append(("  the same, compose table skipped as Wheezle does", "%.1f ms" % s))
+    rows.append(("start to first frame: Wheezle's icon", "%.1f ms (median of %d)" % (a, pairs)))
+    rows.append(("  against the bare window", ratio))
+    rows.append(("  against the bare window skipping the compose table", ratio_skipping))
     return a
 
 

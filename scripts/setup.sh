@@ -12,7 +12,7 @@ set -euo pipefail
 run_packages=(
     cmake make g++ pkg-config python3
     binutils-mingw-w64-i686                           # windres, for the resource script
-    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libfreetype-dev  # the native host
+    libsdl2-dev libfontconfig-dev libfreetype-dev libx11-dev      # the native host
     fonts-liberation fonts-dejavu-core                # a face close to MS Sans Serif
 )
 package_packages=(

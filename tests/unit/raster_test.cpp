@@ -6,8 +6,6 @@
 #include "host/sdl/font.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,20 +62,16 @@ DrawList keyboard(int pushed, const host::Image &icon) {
 class Raster : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0);
         std::string error;
-        font_ = host::sdl::DialogFont::open(host::sdl::dialogFontFaces(), 1, error);
+        host::sdl::FontFace face;
+        font_ = host::sdl::DialogFont::find(1, face, error);
         ASSERT_TRUE(font_) << error;
         icon_.width = icon_.height = 32;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) icon_.pixels.push_back((x + y) % 3 ? 0x80FF0000u : 0x00000000u);
     }
 
-    void TearDown() override {
-        font_.reset();
-        TTF_Quit();
-        FcFini();
-    }
+    void TearDown() override { font_.reset(); }
 
     SDL_Surface *blank() { return SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_RGB888); }
 

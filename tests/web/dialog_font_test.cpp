@@ -1,12 +1,10 @@
 // The web host's dialog font against the native host's: for the same face
 // at the same scale, the same metrics (and so the same dialog base units)
-// and the same width for every text, measured by SDL2_ttf on one side and
+// and the same width for every text, measured by FreeType on one side and
 // by the web host's tables on the other.
 #include "host/web/dialog_font.h"
 #include "host/sdl/font.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,22 +15,13 @@ namespace {
 
 class WebFontTest : public testing::TestWithParam<int> {
 protected:
-    // The SDL host keeps fontconfig for the process's life; a test ends it.
-    static void TearDownTestSuite() { FcFini(); }
-
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0);
-        std::vector<host::sdl::FontFace> faces = host::sdl::dialogFontFaces();
-        ASSERT_FALSE(faces.empty());
-        if (faces.front().family != "Liberation Sans")
-            GTEST_SKIP() << "the native host uses " << faces.front().family << " here, not Liberation Sans";
         std::string error;
-        native_ = host::sdl::DialogFont::open({faces.front()}, GetParam(), error);
+        host::sdl::FontFace face;
+        native_ = host::sdl::DialogFont::find(GetParam(), face, error);
         ASSERT_TRUE(native_) << error;
-    }
-    void TearDown() override {
-        native_.reset();
-        TTF_Quit();
+        if (face.family != "Liberation Sans")
+            GTEST_SKIP() << "the native host uses " << face.family << " here, not Liberation Sans";
     }
 
     std::unique_ptr<host::sdl::DialogFont> native_;

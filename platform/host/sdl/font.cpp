@@ -17,9 +17,11 @@
 // divided by 26, plus one, halved.
 //
 // Finding the face (fontconfig reading its configuration and caches, some
-// milliseconds) is apart from opening it, so that it can run while SDL
-// connects to the display; fontconfig is shut down once it has answered,
-// which gives back its configuration and caches.
+// milliseconds) and opening it need nothing of SDL, so that both can run
+// while SDL connects to the display.  fontconfig is asked one family at a
+// time and no further once a face opens (each question weighs every
+// installed face), and it is shut down once it has answered, which gives
+// back its configuration and caches.
 //
 // Texts arrive as the program's 8-bit strings (Windows-1252) and are laid
 // out glyph by glyph, each pen the sum of the hinted advances before it
@@ -43,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -175,41 +178,65 @@ std::string ansiToUtf8(std::string_view text) {
     return out;
 }
 
-std::vector<FontFace> dialogFontFaces() {
-    std::vector<FontFace> faces;
-    if (!FcInit()) return faces;
+namespace {
+
+// Offers the installed faces fit for the dialog font to take, best first,
+// until take accepts one; false when none was taken.
+bool offerDialogFontFaces(const std::function<bool(const FontFace &)> &take) {
+    if (!FcInit()) return false;
+    bool taken = false;
     // The size matters only to faces drawn as bitmaps; any scale will do.
-    for (const Choice &choice : kChoices)
-        if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) faces.push_back(*face);
-    if (faces.empty())
-        if (std::optional<FontFace> face = firstFitFace(pixelSizeFor(1))) faces.push_back(*face);
+    // Each question costs a pass over every installed face, so none is
+    // asked once a face has been taken.
+    bool offered = false;
+    for (const Choice &choice : kChoices) {
+        if (taken) break;
+        if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) {
+            offered = true;
+            taken = take(*face);
+        }
+    }
+    if (!offered)
+        if (std::optional<FontFace> face = firstFitFace(pixelSizeFor(1))) taken = take(*face);
     FcFini();
-    return faces;
+    return taken;
 }
 
-std::unique_ptr<DialogFont> DialogFont::open(const std::vector<FontFace> &faces, int scale, std::string &error) {
+}  // namespace
+
+std::unique_ptr<DialogFont> DialogFont::open(const FontFace &face, int scale, std::string &error) {
     const int pixels = pixelSizeFor(scale);
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         error = "cannot start FreeType";
         return nullptr;
     }
-    for (const FontFace &face : faces) {
-        FT_Face opened = nullptr;
-        if (FT_New_Face(library, face.file.c_str(), 0, &opened) != 0) continue;
-        if (FT_Set_Pixel_Sizes(opened, 0, FT_UInt(pixels)) != 0) {
-            FT_Done_Face(opened);
-            continue;
+    FT_Face opened = nullptr;
+    if (FT_New_Face(library, face.file.c_str(), 0, &opened) == 0) {
+        if (FT_Set_Pixel_Sizes(opened, 0, FT_UInt(pixels)) == 0) {
+            std::string description =
+                face.family + " " + face.style + ", " + std::to_string(pixels) + " px (" + face.file + ")";
+            return std::unique_ptr<DialogFont>(new DialogFont(library, opened, std::move(description)));
         }
-        std::string description =
-            face.family + " " + face.style + ", " + std::to_string(pixels) + " px (" + face.file + ")";
-        return std::unique_ptr<DialogFont>(new DialogFont(library, opened, std::move(description)));
+        FT_Done_Face(opened);
     }
     FT_Done_FreeType(library);
-    error =
-        "no font for the dialogs: neither \"MS Sans Serif\" nor any face for Latin text is installed "
-        "(the package fonts-liberation provides one)";
+    error = "cannot open the dialog font " + face.file + " at " + std::to_string(pixels) + " px";
     return nullptr;
+}
+
+std::unique_ptr<DialogFont> DialogFont::find(int scale, FontFace &chosen, std::string &error) {
+    std::unique_ptr<DialogFont> font;
+    offerDialogFontFaces([&](const FontFace &face) {
+        font = open(face, scale, error);
+        if (font) chosen = face;
+        return font != nullptr;
+    });
+    if (!font)
+        error =
+            "no font for the dialogs: neither \"MS Sans Serif\" nor any face for Latin text is installed "
+            "(the package fonts-liberation provides one)";
+    return font;
 }
 
 namespace {

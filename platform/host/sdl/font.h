@@ -22,16 +22,16 @@ struct FontFace {
     std::string style;
 };
 
-// The installed faces fit for the dialog font, best first; empty when
-// fontconfig finds none.  Uses fontconfig only (and shuts it down after):
-// safe on another thread while nothing else uses it.
-std::vector<FontFace> dialogFontFaces();
-
 class DialogFont {
 public:
-    // The first of the faces that opens at the size for the scale; null,
-    // with the reason in error, when none does.
-    static std::unique_ptr<DialogFont> open(const std::vector<FontFace> &faces, int scale, std::string &error);
+    // The best installed face that opens at the size for the scale, which
+    // goes to chosen (to open it again at another scale); null, with the
+    // reason in error, when none does.  Uses fontconfig, and shuts it down
+    // after: safe on another thread while nothing else uses fontconfig.
+    static std::unique_ptr<DialogFont> find(int scale, FontFace &chosen, std::string &error);
+    // The face at the size for the scale; null, with the reason in error,
+    // when FreeType cannot open it so.
+    static std::unique_ptr<DialogFont> open(const FontFace &face, int scale, std::string &error);
     ~DialogFont();
     DialogFont(const DialogFont &) = delete;
     DialogFont &operator=(const DialogFont &) = delete;

@@ -124,6 +124,14 @@ bool startVideo(std::string &error) {
     return false;
 }
 
+// The core turns key presses into characters itself (TranslateMessage) and
+// never asks SDL for text, so the input method Xlib opens for SDL (and
+// xkbcommon's compose state under Wayland) has nothing to do here; but it
+// first reads and parses the locale's whole compose table, about half of
+// SDL's start.  An empty table skips that.  Set before the font lookup's
+// thread starts: setenv is not safe beside getenv on another thread.
+void skipComposeTable() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
+
 // WHEEZLE_SCALE as a scale, when it is a whole number from 1 to 4.
 std::optional<int> forcedScale() {
     const char *forced = setting("WHEEZLE_SCALE");
@@ -537,21 +545,18 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     // taken the keyboard is handled in the same breath.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
+    skipComposeTable();
     // One malloc arena for the process: what fontconfig's lookup thread
     // allocates and gives back is then reused by the program, instead of
     // staying resident in an arena of the thread's own.
     mallopt(M_ARENA_MAX, 1);
-    // fontconfig reads its configuration, and FreeType opens the face at the
-    // likely scale (the forced one, else 1), while SDL connects to the
-    // display.
-    std::vector<FontFace> faces;
+    // fontconfig finds the face, and FreeType opens it at the likely scale
+    // (the forced one, else 1), while SDL connects to the display.
+    FontFace face;
     const int likelyScale = forcedScale().value_or(1);
     std::unique_ptr<DialogFont> likelyFont;
-    std::string likelyError;
-    std::jthread lookup([&] {
-        faces = dialogFontFaces();
-        likelyFont = DialogFont::open(faces, likelyScale, likelyError);
-    });
+    std::string fontError;
+    std::jthread lookup([&] { likelyFont = DialogFont::find(likelyScale, face, fontError); });
 
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
@@ -568,9 +573,9 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
 
     lookup.join();
     std::unique_ptr<DialogFont> font =
-        scale == likelyScale ? std::move(likelyFont) : DialogFont::open(faces, scale, likelyError);
+        !likelyFont || scale == likelyScale ? std::move(likelyFont) : DialogFont::open(face, scale, fontError);
     if (!font) {
-        error = likelyError;
+        error = fontError;
         SDL_Quit();
         return nullptr;
     }

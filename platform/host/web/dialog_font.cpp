@@ -2,8 +2,9 @@
 // host finds for "MS Sans Serif" on a machine without it), cut to the
 // Windows-1252 repertoire, at the platform's size for 8 pt.
 //
-// Why tables: the native host measures and places text with SDL2_ttf,
-// which shapes with HarfBuzz over FreeType's hinted glyphs.  A browser
+// Why tables: the native host measures and places text with FreeType's
+// hinted glyphs and pair kerning (host/sdl/font.cpp), as HarfBuzz shapes
+// these texts.  A browser
 // measures with unhinted, fractional advances, and every dialog would then
 // come out a pixel or two off.  make_font.py asks the same libraries, at
 // build time, about the very font file the page ships, and this file lays

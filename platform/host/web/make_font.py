@@ -6,8 +6,8 @@ native build does.
 
 usage: make_font.py LIBERATION_SANS_TTF OUT_TTF OUT_TABLE_INC
 
-The native host measures with SDL2_ttf, which shapes with HarfBuzz over
-FreeType: hinted advances, the font's pair kerning, and a bounding box of
+The native host measures with FreeType, laid out as HarfBuzz shapes these
+texts: hinted advances, the font's pair kerning, and a bounding box of
 the rendered glyphs.  This script asks the same libraries (FreeType
 through python3-freetype, HarfBuzz through its C interface) about the cut
 font at the pixel size of each scale, and writes per character its
@@ -103,10 +103,10 @@ class Face:
     def __init__(self, path, pixels, hb):
         self.hb = hb
         self.face = freetype.Face(path)
-        # SDL2_ttf's point size at 72 dpi is the em in pixels.
+        # The native host's size: the em in pixels.
         self.face.set_char_size(0, pixels * 64, 0, 0)
         self.font = hb.hb_ft_font_create_referenced(ctypes.cast(self.face._FT_Face, c_void_p))
-        hb.hb_ft_font_set_load_flags(self.font, 0)  # hinted, as SDL2_ttf asks
+        hb.hb_ft_font_set_load_flags(self.font, 0)  # hinted, as the native host loads glyphs
         y_scale = self.face.size.y_scale
         self.ascent = ceil26(mul_fix(self.face.ascender, y_scale))
         self.descent = ceil26(mul_fix(self.face.descender, y_scale))
