@@ -546,10 +546,6 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     skipComposeTable();
-    // One malloc arena for the process: what fontconfig's lookup thread
-    // allocates and gives back is then reused by the program, instead of
-    // staying resident in an arena of the thread's own.
-    mallopt(M_ARENA_MAX, 1);
     // fontconfig finds the face, and FreeType opens it at the likely scale
     // (the forced one, else 1), while SDL connects to the display.
     FontFace face;
@@ -572,6 +568,10 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(kDoubleClickRadius * scale).c_str());
 
     lookup.join();
+    // fontconfig allocated and gave back its configuration and caches in an
+    // arena of the lookup thread's own (one arena for both threads had them
+    // wait for each other, milliseconds of the start); those pages go back.
+    malloc_trim(0);
     std::unique_ptr<DialogFont> font =
         !likelyFont || scale == likelyScale ? std::move(likelyFont) : DialogFont::open(face, scale, fontError);
     if (!font) {
