@@ -16,12 +16,10 @@
 // that size, rounded up), average width = the width of "A".."Z" "a".."z"
 // divided by 26, plus one, halved.
 //
-// Finding the face (fontconfig reading its configuration and caches, some
-// milliseconds) and opening it need nothing of SDL, so that both can run
-// while SDL connects to the display.  fontconfig is asked one family at a
-// time and no further once a face opens (each question weighs every
-// installed face), and it is shut down once it has answered, which gives
-// back its configuration and caches.
+// Finding and opening the face need nothing of SDL (font_lookup.cpp runs
+// them beside SDL's start).  fontconfig is asked one family at a time, and
+// no further once a face has opened: each question weighs every installed
+// face.
 //
 // Texts arrive as the program's 8-bit strings (Windows-1252) and are laid
 // out glyph by glyph, each pen the sum of the hinted advances before it
@@ -180,17 +178,42 @@ std::string ansiToUtf8(std::string_view text) {
 
 namespace {
 
+// The family names of the installed faces.
+std::vector<std::string> installedFamilies() {
+    std::vector<std::string> names;
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *families = FcObjectSetBuild(FC_FAMILY, static_cast<char *>(nullptr));
+    FcFontSet *listed = FcFontList(nullptr, all, families);
+    FcObjectSetDestroy(families);
+    FcPatternDestroy(all);
+    FcChar8 *family = nullptr;
+    for (int i = 0; listed && i < listed->nfont; ++i)
+        for (int j = 0; FcPatternGetString(listed->fonts[i], FC_FAMILY, j, &family) == FcResultMatch; ++j)
+            names.emplace_back(reinterpret_cast<const char *>(family));
+    if (listed) FcFontSetDestroy(listed);
+    return names;
+}
+
+bool anyOf(const std::vector<const char *> &names, const std::vector<std::string> &installed) {
+    return std::any_of(installed.begin(), installed.end(), [&](const std::string &family) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const char *name) { return strcasecmp(family.c_str(), name) == 0; });
+    });
+}
+
 // Offers the installed faces fit for the dialog font to take, best first,
 // until take accepts one; false when none was taken.
 bool offerDialogFontFaces(const std::function<bool(const FontFace &)> &take) {
-    if (!FcInit()) return false;
     bool taken = false;
-    // The size matters only to faces drawn as bitmaps; any scale will do.
-    // Each question costs a pass over every installed face, so none is
-    // asked once a face has been taken.
+    // A question weighs every installed face, so none is asked once a face
+    // has been taken, nor when no face of an accepted family is installed
+    // (a listing of the families costs a fifth of a question).  The size
+    // matters only to faces drawn as bitmaps; any scale will do.
+    const std::vector<std::string> installed = installedFamilies();
     bool offered = false;
     for (const Choice &choice : kChoices) {
         if (taken) break;
+        if (!choice.accept.empty() && !anyOf(choice.accept, installed)) continue;
         if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) {
             offered = true;
             taken = take(*face);
@@ -198,7 +221,6 @@ bool offerDialogFontFaces(const std::function<bool(const FontFace &)> &take) {
     }
     if (!offered)
         if (std::optional<FontFace> face = firstFitFace(pixelSizeFor(1))) taken = take(*face);
-    FcFini();
     return taken;
 }
 
@@ -225,13 +247,21 @@ std::unique_ptr<DialogFont> DialogFont::open(const FontFace &face, int scale, st
     return nullptr;
 }
 
-std::unique_ptr<DialogFont> DialogFont::find(int scale, FontFace &chosen, std::string &error) {
+Fontconfig::Fontconfig() : started_(FcInit()) {}
+
+Fontconfig::~Fontconfig() {
+    if (started_) FcFini();
+}
+
+std::unique_ptr<DialogFont> DialogFont::find(const Fontconfig &fontconfig, int scale, FontFace &chosen,
+                                             std::string &error) {
     std::unique_ptr<DialogFont> font;
-    offerDialogFontFaces([&](const FontFace &face) {
-        font = open(face, scale, error);
-        if (font) chosen = face;
-        return font != nullptr;
-    });
+    if (fontconfig.started())
+        offerDialogFontFaces([&](const FontFace &face) {
+            font = open(face, scale, error);
+            if (font) chosen = face;
+            return font != nullptr;
+        });
     if (!font)
         error =
             "no font for the dialogs: neither \"MS Sans Serif\" nor any face for Latin text is installed "
