@@ -16,6 +16,12 @@ that names fonts-liberation, having shown no window.
     fontconfig, with no aliases configured, ranks below the dingbats for
     "sans-serif": the program takes the fit face and the keyboard opens in
     it (looked at in a screenshot).
+And the order of the families asked for, each face found through the
+configuration alone:
+  - Liberation Sans beside Nimbus Sans: Arial's metric twin, before the
+    default sans;
+  - the same, with Nimbus Sans renamed "Microsoft Sans Serif" when it is
+    scanned: the platform's own face comes first.
 """
 import os
 import shutil
@@ -29,11 +35,22 @@ from outside import check, desktop, layout
 
 DINGBATS = "/usr/share/fonts/opentype/urw-base35/D050000L.otf"
 FIT = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"
+LIBERATION = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
+RENAME_FIT = """  <match target="scan">
+    <test name="family"><string>Nimbus Sans</string></test>
+    <edit name="family" mode="assign"><string>Microsoft Sans Serif</string></edit>
+  </match>
+"""
+# (case, faces, extra configuration, the family the program must take)
+CHOICES = [
+    ("liberation-beside-nimbus", [LIBERATION, FIT], "", "Liberation Sans"),
+    ("named-microsoft-sans-serif", [LIBERATION, FIT], RENAME_FIT, "Microsoft Sans Serif"),
+]
 
 
-def configuration(tmp, name, faces):
+def configuration(tmp, name, faces, extra=""):
     """A fontconfig configuration whose one directory holds copies of the
-    faces (none: no directory at all); its path."""
+    faces (none: no directory at all), and the extra rules; its path."""
     fonts = os.path.join(tmp, name + "-fonts")
     os.makedirs(fonts)
     for face in faces:
@@ -44,6 +61,7 @@ def configuration(tmp, name, faces):
         f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n')
         if faces:
             f.write("  <dir>%s</dir>\n" % fonts)
+        f.write(extra)
         f.write("  <cachedir>%s</cachedir>\n</fontconfig>\n" % os.path.join(tmp, name + "-cache"))
     return path
 
@@ -93,6 +111,20 @@ def takes_the_fit_face(program, config, shots):
     return desktop.run(journey, program, "font-beside-dingbats", shots)
 
 
+def takes(program, x, config, name, family):
+    """The program starts in the face of the family."""
+    env = dict(x.env, FONTCONFIG_FILE=config, SDL_AUDIODRIVER="dummy", WHEEZLE_HOST_INFO="1")
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        line = proc.stderr.readline()
+    finally:
+        proc.kill()
+        proc.communicate()
+    print("%s: %s" % (name, line.strip()))
+    return [] if "font %s Regular" % family in line else ["%s: not the %s face" % (name, family)]
+
+
 def main(program, shots):
     failures = []
     tmp = tempfile.mkdtemp(prefix="wheezle-fonts-")
@@ -100,6 +132,8 @@ def main(program, shots):
         with outside.Xvfb() as x:
             failures += refuses(program, x, configuration(tmp, "none", []), "no font directory")
             failures += refuses(program, x, configuration(tmp, "dingbats", [DINGBATS]), "dingbats only")
+            for name, faces, extra, family in CHOICES:
+                failures += takes(program, x, configuration(tmp, name, faces, extra), name, family)
         status = takes_the_fit_face(program, configuration(tmp, "both", [DINGBATS, FIT]), shots)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)

@@ -178,27 +178,21 @@ std::string ansiToUtf8(std::string_view text) {
 
 namespace {
 
-// The family names of the installed faces.
-std::vector<std::string> installedFamilies() {
-    std::vector<std::string> names;
+// The installed faces, by their families alone.
+using FontList = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+FontList installedFamilies() {
     FcPattern *all = FcPatternCreate();
     FcObjectSet *families = FcObjectSetBuild(FC_FAMILY, static_cast<char *>(nullptr));
-    FcFontSet *listed = FcFontList(nullptr, all, families);
+    FontList listed(FcFontList(nullptr, all, families), &FcFontSetDestroy);
     FcObjectSetDestroy(families);
     FcPatternDestroy(all);
-    FcChar8 *family = nullptr;
-    for (int i = 0; listed && i < listed->nfont; ++i)
-        for (int j = 0; FcPatternGetString(listed->fonts[i], FC_FAMILY, j, &family) == FcResultMatch; ++j)
-            names.emplace_back(reinterpret_cast<const char *>(family));
-    if (listed) FcFontSetDestroy(listed);
-    return names;
+    return listed;
 }
 
-bool anyOf(const std::vector<const char *> &names, const std::vector<std::string> &installed) {
-    return std::any_of(installed.begin(), installed.end(), [&](const std::string &family) {
-        return std::any_of(names.begin(), names.end(),
-                           [&](const char *name) { return strcasecmp(family.c_str(), name) == 0; });
-    });
+bool anyInstalled(const std::vector<const char *> &names, const FontList &installed) {
+    for (int i = 0; installed && i < installed->nfont; ++i)
+        if (hasFamily(installed->fonts[i], names)) return true;
+    return false;
 }
 
 // Offers the installed faces fit for the dialog font to take, best first,
@@ -209,11 +203,11 @@ bool offerDialogFontFaces(const std::function<bool(const FontFace &)> &take) {
     // has been taken, nor when no face of an accepted family is installed
     // (a listing of the families costs a fifth of a question).  The size
     // matters only to faces drawn as bitmaps; any scale will do.
-    const std::vector<std::string> installed = installedFamilies();
+    const FontList installed = installedFamilies();
     bool offered = false;
     for (const Choice &choice : kChoices) {
         if (taken) break;
-        if (!choice.accept.empty() && !anyOf(choice.accept, installed)) continue;
+        if (!choice.accept.empty() && !anyInstalled(choice.accept, installed)) continue;
         if (std::optional<FontFace> face = match(choice, pixelSizeFor(1))) {
             offered = true;
             taken = take(*face);
