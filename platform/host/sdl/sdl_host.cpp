@@ -126,11 +126,12 @@ bool startVideo(std::string &error) {
 }
 
 // The core turns key presses into characters itself (TranslateMessage) and
-// never asks SDL for text, so the input method Xlib opens for SDL (and
-// xkbcommon's compose state under Wayland) has nothing to do here; but it
-// first reads and parses the locale's whole compose table, about half of
-// SDL's start.  An empty table skips that.  Set before the font lookup's
-// thread starts: setenv is not safe beside getenv on another thread.
+// never asks SDL for text, so the input method Xlib opens for SDL has
+// nothing to do here; but it first reads and parses the locale's whole
+// compose table, about half of SDL's start on X11.  XCOMPOSEFILE names the
+// table to read instead (Compose(5)), here an empty one.  Set before the
+// font lookup's thread starts: setenv is not safe beside getenv on another
+// thread.
 void skipComposeTable() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
 
 // WHEEZLE_SCALE as a scale, when it is a whole number from 1 to 4.
