@@ -216,8 +216,9 @@ def busy_loops(bench):
 # ---- click to sound ----
 
 def latency_trials(bench, target, trials, gap):
-    """Click-to-first-sample of target beyond the reference, per trial (ms),
-    and how many of the tones had a gap inside."""
+    """Click-to-first-sample of target beyond the reference, per trial
+    whose tone and burst were both found (ms), and (how many tones had a
+    gap inside, how many tones were heard)."""
     # The reference's first burst after its start comes out late, by up to
     # a second or more: take it well before recording (and pair() keeps
     # it from claiming a trial should it still fall inside).
@@ -476,7 +477,7 @@ def run(bench, wheezle, build, options, rows):
                  series(warm)))
     rows.append(("  where the host's time goes, device kept open", warm_stages))
     rows.append(("tones with a gap inside (dropouts), closed / kept open",
-                 "%d of %d / %d of %d" % (cold_drops, len(cold), warm_drops, len(warm))))
+                 "%d of %d / %d of %d tones heard (%d trials each)" % (cold_drops + warm_drops + (trials,))))
     if not options["latency_only"]:
         rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
         rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))

@@ -103,10 +103,12 @@ def ms(samples):
 
 def dropouts(samples, loud, gap_ms=20):
     """How many tones (runs of loud samples closer than gap_ms) hold a run
-    of more than 3 exact zeros: the sound server ran dry in the middle."""
+    of more than 3 exact zeros (the sound server ran dry in the middle),
+    and how many tones were heard in all."""
     count = 0
-    for first, last in runs(loud, int(RATE * gap_ms / 1000)):
+    tones = runs(loud, int(RATE * gap_ms / 1000))
+    for first, last in tones:
         zero = np.flatnonzero(samples[first:last + 1] == 0)
         if any(b - a + 1 > 3 for a, b in runs(zero, 1)):
             count += 1
-    return count
+    return count, len(tones)

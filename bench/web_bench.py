@@ -168,7 +168,8 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     rows.append(("click to sound beyond the minimal player, notes 0.5 s apart: the page", series(page_warm)))
     rows.append(("  the same, the native program", series(native_warm)))
     rows.append(("tones with a dropout, page 1 s / 0.5 s, native 1 s / 0.5 s",
-                 "%d / %d, %d / %d" % (page_cold_drops, page_warm_drops, native_cold_drops, native_warm_drops)))
+                 "%d / %d, %d / %d" % (page_cold_drops[0], page_warm_drops[0], native_cold_drops[0],
+                                       native_warm_drops[0])))
 
 
 if __name__ == "__main__":
