@@ -359,6 +359,11 @@ def main():
         run(bench, wheezle, build, options, rows)
     finally:
         bench.close()
+    print_table(rows)
+
+
+def print_table(rows):
+    """The benchmarks' figures, one (measure, figure) row a line."""
     width = max(len(name) for name, _ in rows)
     print()
     print("%-*s  %s" % (width, "measure", "figure"))

@@ -29,6 +29,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
 import bench as native_bench  # noqa: E402
+from bench import print_table, series  # noqa: E402
 import browser  # noqa: E402
 import layout  # noqa: E402  (tests/x11, on the path through bench.py)
 
@@ -103,20 +104,7 @@ def main():
         measure(bench, page_dir, wheezle, build, trials, rows)
     finally:
         bench.close()
-    width = max(len(name) for name, _ in rows)
-    print()
-    print("%-*s  %s" % (width, "measure", "figure"))
-    print("%s  %s" % ("-" * width, "-" * 40))
-    for name, value in rows:
-        print("%-*s  %s" % (width, name, value))
-
-
-def series(values):
-    import numpy as np
-    if not values:
-        return "no measurements"
-    p10, p90 = np.percentile(values, [10, 90])
-    return "median %+.2f ms (10%% %+.2f, 90%% %+.2f, n=%d)" % (native_bench.median(values), p10, p90, len(values))
+    print_table(rows)
 
 
 def measure(bench, page_dir, wheezle, build, trials, rows):

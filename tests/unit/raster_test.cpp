@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         std::string error;
         host::sdl::FontFace face;
-        font_ = host::sdl::DialogFont::find(host::sdl::Fontconfig(), 1, face, error);
+        font_ = host::sdl::DialogFont::find(1, face, error);
         ASSERT_TRUE(font_) << error;
         icon_.width = icon_.height = 32;
         for (int y = 0; y < 32; ++y)

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         std::string error;
         host::sdl::FontFace face;
-        native_ = host::sdl::DialogFont::find(host::sdl::Fontconfig(), GetParam(), face, error);
+        native_ = host::sdl::DialogFont::find(GetParam(), face, error);
         ASSERT_TRUE(native_) << error;
         if (face.family != "Liberation Sans")
             GTEST_SKIP() << "the native host uses " << face.family << " here, not Liberation Sans";

@@ -16,8 +16,8 @@
 // that size, rounded up), average width = the width of "A".."Z" "a".."z"
 // divided by 26, plus one, halved.
 //
-// Finding and opening the face need nothing of SDL (font_lookup.cpp runs
-// them beside SDL's start).  fontconfig is asked one family at a time, and
+// Finding and opening the face need nothing of SDL (the host runs them
+// beside SDL's start).  fontconfig is asked one family at a time, and
 // no further once a face has opened: each question weighs every installed
 // face.
 //
@@ -241,21 +241,16 @@ std::unique_ptr<DialogFont> DialogFont::open(const FontFace &face, int scale, st
     return nullptr;
 }
 
-Fontconfig::Fontconfig() : started_(FcInit()) {}
-
-Fontconfig::~Fontconfig() {
-    if (started_) FcFini();
-}
-
-std::unique_ptr<DialogFont> DialogFont::find(const Fontconfig &fontconfig, int scale, FontFace &chosen,
-                                             std::string &error) {
+std::unique_ptr<DialogFont> DialogFont::find(int scale, FontFace &chosen, std::string &error) {
     std::unique_ptr<DialogFont> font;
-    if (fontconfig.started())
+    if (FcInit()) {
         offerDialogFontFaces([&](const FontFace &face) {
             font = open(face, scale, error);
             if (font) chosen = face;
             return font != nullptr;
         });
+        FcFini();
+    }
     if (!font)
         error =
             "no font for the dialogs: neither \"MS Sans Serif\" nor any face for Latin text is installed "

@@ -22,28 +22,14 @@ struct FontFace {
     std::string style;
 };
 
-// fontconfig while this lives: started by the constructor, shut down by
-// the destructor, which gives back its configuration and caches.  On any
-// one thread, while nothing else uses fontconfig.
-class Fontconfig {
-public:
-    Fontconfig();
-    ~Fontconfig();
-    Fontconfig(const Fontconfig &) = delete;
-    Fontconfig &operator=(const Fontconfig &) = delete;
-    bool started() const { return started_; }
-
-private:
-    bool started_;
-};
-
 class DialogFont {
 public:
     // The best installed face that opens at the size for the scale, which
     // goes to chosen (to open it again at another scale); null, with the
-    // reason in error, when none does.
-    static std::unique_ptr<DialogFont> find(const Fontconfig &fontconfig, int scale, FontFace &chosen,
-                                            std::string &error);
+    // reason in error, when none does.  Uses fontconfig, and shuts it down
+    // after (which gives back its configuration and caches): safe on
+    // another thread while nothing else uses fontconfig.
+    static std::unique_ptr<DialogFont> find(int scale, FontFace &chosen, std::string &error);
     // The face at the size for the scale; null, with the reason in error,
     // when FreeType cannot open it so.
     static std::unique_ptr<DialogFont> open(const FontFace &face, int scale, std::string &error);

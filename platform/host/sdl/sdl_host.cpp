@@ -22,10 +22,10 @@
 // SDL_AUDIODRIVER, ...); SDL_VIDEODRIVER set to the empty string is taken
 // as unset.
 //
-// The dialog font is looked up beside SDL's start (font_lookup.cpp), and
-// SDL skips the compose table it has no use for here.  Sound starts when
-// the program first waits for input, so that connecting to a sound server
-// does not hold up the first frame.
+// The dialog font is looked up on a thread of its own beside SDL's start,
+// and SDL skips the compose table it has no use for here.  Sound starts
+// when the program first waits for input, so that connecting to a sound
+// server does not hold up the first frame.
 //
 // Missing pieces: no display makes create() fail with a one-line reason;
 // no audio makes every tone a silence of its length.
@@ -39,7 +39,6 @@
 #include "host/sdl/sdl_host.h"
 
 #include "host/sdl/font.h"
-#include "host/sdl/font_lookup.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/raster.h"
 #include "host/sdl/tone_output.h"
@@ -48,6 +47,7 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
 #include <poll.h>
 #include <algorithm>
 #include <cerrno>  // program_invocation_short_name
@@ -59,6 +59,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace host::sdl {
@@ -164,9 +165,8 @@ int chooseScale() {
 
 class SdlHost final : public Host {
 public:
-    SdlHost(int scale, std::unique_ptr<DialogFont> font, std::unique_ptr<FontLookup> lookup, bool info,
-            StopRequests stop)
-        : scale_(scale), font_(std::move(font)), lookup_(std::move(lookup)), info_(info), stop_(stop) {}
+    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info, StopRequests stop)
+        : scale_(scale), font_(std::move(font)), info_(info), stop_(stop) {}
 
     ~SdlHost() override { letGo(); }
 
@@ -284,7 +284,7 @@ public:
     uint64_t nowMs() override { return SDL_GetTicks64(); }
 
     bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) override {
-        finishStarting();
+        startAudio();
         for (;;) {
             if (stopRequested()) endNow();
             std::optional<uint64_t> wake = deadlineMs;
@@ -307,7 +307,7 @@ public:
 
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
         if (stopRequested()) endNow();
-        finishStarting();
+        startAudio();
         tones_->play(frequencyHz, lengthMs);
         if (info_) traceTone(frequencyHz, lengthMs);
     }
@@ -352,7 +352,6 @@ private:
         surfaces_.clear();
         tones_.reset();
         font_.reset();
-        lookup_.reset();
         xLoss_.reset();
         SDL_Quit();
     }
@@ -370,12 +369,10 @@ private:
     }
 
     // Once the program first waits, whatever it showed first is on the
-    // screen: the font lookup's last work and the sound server's connection
-    // no longer delay it.
-    void finishStarting() {
-        if (started_) return;
-        started_ = true;
-        lookup_.reset();
+    // screen: the sound server's connection no longer delays it.
+    void startAudio() {
+        if (audioStarted_) return;
+        audioStarted_ = true;
         tones_->start();
         if (info_) std::fprintf(stderr, "host: audio %s\n", tones_->driver());
     }
@@ -517,9 +514,8 @@ private:
 
     int scale_;
     std::unique_ptr<DialogFont> font_;
-    std::unique_ptr<FontLookup> lookup_;  // until the first frame is up
     bool info_;
-    bool started_ = false;
+    bool audioStarted_ = false;
     std::unique_ptr<ToneOutput> tones_ = std::make_unique<ToneOutput>();
     std::map<SurfaceId, Surface> surfaces_;
     SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
@@ -553,8 +549,15 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     skipComposeTable();
-    // At the forced scale, else at 1, the likeliest.
-    auto lookup = std::make_unique<FontLookup>(forcedScale().value_or(1));
+    // fontconfig finds the face, and FreeType opens it at the likely scale
+    // (the forced one, else 1), while SDL connects to the display.  The
+    // thread allocates in a malloc arena of its own: one arena for both
+    // threads had them wait for each other, milliseconds of the start.
+    FontFace face;
+    const int likelyScale = forcedScale().value_or(1);
+    std::unique_ptr<DialogFont> likelyFont;
+    std::string fontError;
+    std::jthread lookup([&] { likelyFont = DialogFont::find(likelyScale, face, fontError); });
 
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
@@ -569,9 +572,14 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     const int scale = chooseScale();
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(kDoubleClickRadius * scale).c_str());
 
-    std::unique_ptr<DialogFont> font = lookup->take(scale, error);
+    lookup.join();
+    // What fontconfig gave back in the thread's arena (its configuration
+    // and caches) goes back to the system.
+    malloc_trim(0);
+    std::unique_ptr<DialogFont> font =
+        !likelyFont || scale == likelyScale ? std::move(likelyFont) : DialogFont::open(face, scale, fontError);
     if (!font) {
-        lookup.reset();
+        error = fontError;
         SDL_Quit();
         return nullptr;
     }
@@ -583,7 +591,7 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
                      SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height, m.ascent,
                      m.averageWidth);
     }
-    return std::make_unique<SdlHost>(scale, std::move(font), std::move(lookup), verbose, stop);
+    return std::make_unique<SdlHost>(scale, std::move(font), verbose, stop);
 }
 
 }  // namespace host::sdl
