@@ -13,6 +13,7 @@ run_packages=(
     cmake make g++ pkg-config python3
     binutils-mingw-w64-i686                           # windres, for the resource script
     libsdl2-dev libfontconfig-dev libfreetype-dev libx11-dev      # the native host
+    libpulse-dev                                      # tones to a PulseAudio or PipeWire server
     fonts-liberation fonts-dejavu-core                # a face close to MS Sans Serif
 )
 package_packages=(
@@ -27,7 +28,9 @@ test_packages=(
     xvfb xdotool x11-utils imagemagick                # a real X server, driven and pictured
     python3-numpy python3-xlib                        # measuring sound, the benchmarks' clicks
     wine wine32:i386                                  # the Windows build, run for real
-    pulseaudio pulseaudio-utils                       # the benchmarks' sound server
+    pulseaudio pulseaudio-utils                       # a sound server of the tests' own, parec
+    pipewire pipewire-pulse pipewire-bin wireplumber  # the other one, and pw-record
+    dbus-daemon                                       # the session bus WirePlumber needs
     fonts-urw-base35                                  # a dingbat face, for the unreadable-font test
     clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
 )
