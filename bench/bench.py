@@ -2,6 +2,7 @@
 """Wheezle's benchmarks, through a real sound server; prints a table.
 
 usage: bench.py WHEEZLE BENCH_BUILD [--trials N] [--load] [--latency-only] [--startup-only] [--peers]
+                [--old OLD_WHEEZLE]
 
 Starts an Xvfb and a PulseAudio server of its own (a null sink at 48 kHz
 mono, on a private runtime directory), measures, and stops both:
@@ -14,8 +15,11 @@ mono, on a private runtime directory), measures, and stops both:
   - start to the first frame of the icon and of a bare SDL2 surface window,
     alternated in the same run;
   - peak memory and CPU ticks while idle for 10 s as an icon and with the
-    keyboard open, and where the memory goes, by mapping;
-  - where a note's time goes inside the host, from its own trace.
+    keyboard open; dirty and clean private memory and PSS; where the memory
+    goes, by mapping.
+--old OLD_WHEEZLE measures another build of the program (an earlier
+revision: run.sh --old REV builds it) in the same run, figure by figure
+beside this one.
 --load runs the latency trials with every core busy (one busy loop per
 core, at normal priority); --latency-only skips everything else; --peers
 also measures vmpk (installed from Debian's packages if missing) in the
@@ -239,20 +243,6 @@ def latency_trials(bench, target, trials, gap):
     return [sound.ms(v) for v in found], sound.dropouts(samples, loud)
 
 
-STAGES = ("event to Beep", "repaint", "open", "first samples")
-STAGE_LINE = re.compile(r"host: tone \d+ Hz \d+ ms: event to Beep ([\d.]+) ms, repaint ([\d.]+) ms, "
-                        r"open ([\d.]+) ms, first samples ([\d.]+) ms")
-
-
-def stage_medians(text):
-    """Median per stage of the host's tone trace lines in text."""
-    values = [tuple(float(g) for g in m.groups()) for m in STAGE_LINE.finditer(text)]
-    if not values:
-        return "no trace"
-    parts = ["%s %.3f" % (name, median([v[i] for v in values])) for i, name in enumerate(STAGES)]
-    return ", ".join(parts) + " ms (medians of %d tones)" % len(values)
-
-
 def return_trials(bench, trials, length, gap, idle_ms):
     """Beep's return against the tone's end, per trial (ms).  The probe
     waits idle_ms for events after each tone, time in which an idle audio
@@ -323,23 +313,36 @@ def rollup(pid):
     return {k: int(v.split()[0]) for k, v in fields.items() if v.strip().endswith("kB")}
 
 
+def private_memory(pid):
+    """Dirty private, clean private and proportional memory now, and the
+    peak resident size, in kB: dirty private pages (heap, stacks, written
+    data) are the process's own whatever else runs; clean private ones are
+    file pages that no other process happens to map; VmHWM counts the
+    libraries every desktop program shares."""
+    r = rollup(pid)
+    return {"dirty": r.get("Private_Dirty", 0), "clean": r.get("Private_Clean", 0), "pss": r.get("Pss", 0),
+            "peak": peak_kb(pid)}
+
+
+def private_figure(memory):
+    return "dirty private %.1f MB, clean private %.1f MB, PSS %.1f MB, VmHWM %.1f MB" % (
+        memory["dirty"] / 1024, memory["clean"] / 1024, memory["pss"] / 1024, memory["peak"] / 1024)
+
+
 def memory_rows(pid, program):
     groups = memory_by_group(pid, program)
     total = sum(groups.values())
     order = [label for label, _ in MEMORY_GROUPS] + ["the program, its heap and stacks", "other"]
     parts = ["%s %.1f" % (label, groups[label] / 1024) for label in order if groups.get(label)]
-    r = rollup(pid)
-    return [("  resident now, by mapping (MB)", "%.1f: %s" % (total / 1024, ", ".join(parts))),
-            ("  of which shared library and file pages / private", "%.1f / %.1f MB" % (
-                (r.get("Shared_Clean", 0) + r.get("Shared_Dirty", 0)) / 1024,
-                (r.get("Private_Clean", 0) + r.get("Private_Dirty", 0)) / 1024))]
+    return [("  resident now, by mapping (MB)", "%.1f: %s" % (total / 1024, ", ".join(parts)))]
 
 
 # ---- the run ----
 
 def main():
     args = sys.argv[1:]
-    options = {"trials": 20, "load": False, "latency_only": False, "startup_only": False, "peers": False}
+    options = {"trials": 20, "load": False, "latency_only": False, "startup_only": False, "peers": False,
+               "old": None}
     for flag in ("--load", "--latency-only", "--startup-only", "--peers"):
         if flag in args:
             options[flag[2:].replace("-", "_")] = True
@@ -347,6 +350,10 @@ def main():
     if "--trials" in args:
         i = args.index("--trials")
         options["trials"] = int(args[i + 1])
+        del args[i:i + 2]
+    if "--old" in args:
+        i = args.index("--old")
+        options["old"] = os.path.abspath(args[i + 1])
         del args[i:i + 2]
     if len(args) != 2:
         raise SystemExit(__doc__)
@@ -379,56 +386,57 @@ def open_keyboard(bench, wheezle, stderr_path):
     return app, icon
 
 
-def startup_rows(bench, wheezle, build, options, rows):
+def startup_rows(bench, programs, build, options, rows):
     """Start-up, alternating with the bare window so that drift hits both;
-    the median time to Wheezle's first frame in ms.  The bare window runs
-    twice: as any SDL2 program starts, and with the compose table skipped
-    as Wheezle skips it (an SDL2 program's equal)."""
+    the median time to each program's first frame in ms.  The bare window
+    runs twice: as any SDL2 program starts, and with the compose table
+    skipped as Wheezle skips it (an SDL2 program's equal).  programs:
+    [(label, path)]."""
     pairs = options["trials"] if options["startup_only"] else 10
     bare = [os.path.join(build, "bare_window")]
     skipping = dict(bench.env, XCOMPOSEFILE="/dev/null")
-    times = {"bare": [], "skipping": [], "app": []}
+    times = {"bare": [], "skipping": []}
+    times.update({label: [] for label, _ in programs})
     for _ in range(pairs):
         t, proc = bench.first_frame(bare, dict(bench.env))
         times["bare"].append(t * 1000)
         time.sleep(0.3)
-        options["bare_peak"] = max(options.get("bare_peak", 0), peak_kb(proc.pid))
+        memory = private_memory(proc.pid)
+        if memory["peak"] > options.get("bare_memory", {}).get("peak", 0):
+            options["bare_memory"] = memory
         bench.end(proc)
         t, proc = bench.first_frame(bare, skipping)
         times["skipping"].append(t * 1000)
         bench.end(proc)
-        t, proc = bench.first_frame([wheezle], dict(bench.env))
-        times["app"].append(t * 1000)
-        bench.end(proc)
-    a = median(times["app"])
+        for label, program in programs:
+            t, proc = bench.first_frame([program], dict(bench.env))
+            times[label].append(t * 1000)
+            bench.end(proc)
 
-    def against(name):
-        b = median(times[name])
-        ratios = sorted(x / y for x, y in zip(times["app"], times[name]))
-        return b, "%.2f x (pair by pair: 10 %% %.2f, 90 %% %.2f)" % (
+    def against(label, name):
+        a, b = median(times[label]), median(times[name])
+        ratios = sorted(x / y for x, y in zip(times[label], times[name]))
+        return "%.2f x (pair by pair: 10 %% %.2f, 90 %% %.2f)" % (
             a / b, ratios[len(ratios) // 10], ratios[len(ratios) * 9 // 10])
 
-    b, ratio = against("bare")
-    s, ratio_skipping = against("skipping")
-    rows.append(("start to first frame: bare SDL2 surface window", "%.1f ms (median of %d)" % (b, pairs)))
-    rows.append(("  the same, compose table skipped as Wheezle does", "%.1f ms" % s))
-    rows.append(("start to first frame: Wheezle's icon", "%.1f ms (median of %d)" % (a, pairs)))
-    rows.append(("  against the bare window", ratio))
-    rows.append(("  against the bare window skipping the compose table", ratio_skipping))
-    return a
+    rows.append(("start to first frame: bare SDL2 surface window",
+                 "%.1f ms (median of %d)" % (median(times["bare"]), pairs)))
+    rows.append(("  the same, compose table skipped as Wheezle does", "%.1f ms" % median(times["skipping"])))
+    for label, _ in programs:
+        rows.append(("start to first frame: %s's icon" % label,
+                     "%.1f ms (median of %d)" % (median(times[label]), pairs)))
+        rows.append(("  against the bare window", against(label, "bare")))
+        rows.append(("  against the bare window skipping the compose table", against(label, "skipping")))
+    return median(times[programs[0][0]])
 
 
-def run(bench, wheezle, build, options, rows):
+def measure_program(bench, program, options, marker_ready, label, rows):
+    """The program proper, for memory, idle CPU and sound; its rows go to
+    rows under label, and its figures (for the peers) come back."""
     trials = options["trials"]
     figures = {}
-    if not options["latency_only"]:
-        figures["start"] = startup_rows(bench, wheezle, build, options, rows)
-    if options["startup_only"]:
-        return
-
-    # The program proper, for memory, idle CPU and sound.
-    stderr_path = os.path.join(bench.tmp, "wheezle.stderr")
-    app, icon = open_keyboard(bench, wheezle, stderr_path)
+    stderr_path = os.path.join(bench.tmp, "%s.stderr" % label)
+    app, icon = open_keyboard(bench, program, stderr_path)
     time.sleep(1.0)
     if not options["latency_only"]:
         t0 = ticks(app.pid)
@@ -450,54 +458,73 @@ def run(bench, wheezle, build, options, rows):
     else:
         time.sleep(18.5)    # the first note still follows 20 s of quiet
 
-    marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL,
-                         stderr=subprocess.DEVNULL)
-    bench.window("MARKER")
+    marker_ready()
     load = busy_loops(bench) if options["load"] else []
     key = keyboard.key(106)
-    traced = len(open(stderr_path).read())
     cold, cold_drops = latency_trials(bench, key, trials, 1.0)
-    text = open(stderr_path).read()
-    cold_stages, traced = stage_medians(text[traced:]), len(text)
     warm, warm_drops = latency_trials(bench, key, trials, 0.5)
-    warm_stages = stage_medians(open(stderr_path).read()[traced:])
     for proc in load:
         bench.end(proc)
-    peak_app = peak_kb(app.pid)
+    memory = private_memory(app.pid)
     if not options["latency_only"]:
-        memory = memory_rows(app.pid, wheezle)
+        by_mapping = memory_rows(app.pid, program)
     bench.end(app)
     figures["latency"] = median(cold)
-    figures["peak"] = peak_app
+    figures["peak"] = memory["peak"]
 
+    under = " (every core busy)" if options["load"] else ""
+    rows.append(("%s: click to sound beyond the minimal player, device closed between notes%s" % (label, under),
+                 series(cold)))
+    rows.append(("  the first note after start (20 s idle)", "%+.2f ms" % cold[0] if cold else "none"))
+    rows.append(("%s: click to sound beyond the minimal player, device kept open (notes 0.5 s apart)%s"
+                 % (label, under), series(warm)))
+    rows.append(("  tones with a gap inside (dropouts), closed / kept open",
+                 "%d of %d / %d of %d tones heard (%d trials each)" % (cold_drops + warm_drops + (trials,))))
     if not options["latency_only"]:
         returns_cold = return_trials(bench, trials, 100, 0.8, 700)
         returns_warm = return_trials(bench, trials, 100, 0.25, 0)
+        rows.append(("%s: Beep's return after the tone's end, device closed between notes" % label,
+                     series(returns_cold)))
+        rows.append(("  Beep's return after the tone's end, device kept open", series(returns_warm)))
+        rows.append(("%s: peak memory (VmHWM) as an icon" % label, "%.1f MB" % (peak_icon / 1024)))
+        rows.append(("%s: memory after the keyboard and %d notes" % (label, len(cold) + len(warm)),
+                     private_figure(memory)))
+        rows.extend(by_mapping)
+        rows.append(("%s: CPU while idle 10 s as an icon" % label,
+                     "%d ticks (of %d per s)" % (idle_icon, os.sysconf("SC_CLK_TCK"))))
+        rows.append(("  CPU while idle 10 s with the keyboard open", "%d ticks" % idle_keyboard))
+    rows.append(("%s: host" % label, info.replace("\n", " ")))
+    return figures
 
-    under = " (every core busy)" if options["load"] else ""
-    rows.append(("click to sound beyond the minimal player, device closed between notes" + under, series(cold)))
-    rows.append(("  the first note after start (20 s idle)", "%+.2f ms" % cold[0] if cold else "none"))
-    rows.append(("  where the host's time goes, device closed", cold_stages))
-    rows.append(("click to sound beyond the minimal player, device kept open (notes 0.5 s apart)" + under,
-                 series(warm)))
-    rows.append(("  where the host's time goes, device kept open", warm_stages))
-    rows.append(("tones with a gap inside (dropouts), closed / kept open",
-                 "%d of %d / %d of %d tones heard (%d trials each)" % (cold_drops + warm_drops + (trials,))))
+
+def run(bench, wheezle, build, options, rows):
+    programs = [("Wheezle", wheezle)]
+    if options["old"]:
+        programs.append(("the old build", options["old"]))
+    figures = {}
     if not options["latency_only"]:
-        rows.append(("Beep's return after the tone's end, device closed between notes", series(returns_cold)))
-        rows.append(("Beep's return after the tone's end, device kept open", series(returns_warm)))
-        rows.append(("peak memory (VmHWM): bare SDL2 surface window", "%.1f MB" % (options["bare_peak"] / 1024)))
-        rows.append(("peak memory (VmHWM): Wheezle as an icon", "%.1f MB" % (peak_icon / 1024)))
-        rows.append(("peak memory (VmHWM): Wheezle after the keyboard and %d notes" % (len(cold) + len(warm)),
-                     "%.1f MB" % (peak_app / 1024)))
-        rows.extend(memory)
-        rows.append(("CPU while idle 10 s as an icon", "%d ticks (of %d per s)" % (idle_icon, os.sysconf("SC_CLK_TCK"))))
-        rows.append(("CPU while idle 10 s with the keyboard open", "%d ticks" % idle_keyboard))
-    rows.append(("host", info.replace("\n", " ")))
+        figures["start"] = startup_rows(bench, programs, build, options, rows)
+        memory = options["bare_memory"]
+        rows.append(("memory: bare SDL2 surface window", private_figure(memory)))
+    if options["startup_only"]:
+        return
+
+    marker = []
+
+    def marker_ready():
+        if not marker:
+            marker.append(bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL))
+            bench.window("MARKER")
+
+    for label, program in programs:
+        measured = measure_program(bench, program, options, marker_ready, label, rows)
+        if label == "Wheezle":
+            figures.update(measured)
 
     if options["peers"]:
-        peers.compare(bench, marker, figures, trials, rows)
-    bench.end(marker)
+        peers.compare(bench, marker[0], figures, options["trials"], rows)
+    bench.end(marker[0])
 
 
 if __name__ == "__main__":

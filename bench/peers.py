@@ -18,7 +18,6 @@ import subprocess
 import time
 
 import bench as run
-import sound
 
 TITLE = "Virtual MIDI Piano Keyboard"
 PLACE = (0, 400)    # clear of the reference player at the top right

@@ -142,6 +142,8 @@ class Tree(unittest.TestCase):
         names = [d.split()[0] for d in depends.split(", ")]
         self.assertIn("fonts-liberation", names)
         self.assertIn("libsdl2-2.0-0", names)       # from ${shlibs:Depends}
+        self.assertIn("libstdc++6", names)          # the shared C++ runtime, as Debian links it
+        self.assertIn("libpulse0", names)
         self.assertEqual(os.path.basename(deb), "wheezle_%s_amd64.deb" % arguments.version)
 
     def test_program_tells_its_version(self):
@@ -154,7 +156,9 @@ class Tree(unittest.TestCase):
         self.assertEqual(entry["Name"], "Wheezle")
         self.assertTrue(entry.get("Comment"))
         self.assertEqual(entry["Categories"].rstrip(";").split(";"),
-                         ["AudioVideo", "Audio", "Music", "Education"])
+                         ["AudioVideo", "Audio", "Music"])
+        # A task bar matches the program's windows to this entry by their class.
+        self.assertEqual(entry.get("StartupWMClass"), "wheezle")
         self.assertTrue(entry.get("Keywords"))
         command = entry["Exec"].split()[0]
         self.assertTrue(os.access(in_root("usr/bin/" + command), os.X_OK),

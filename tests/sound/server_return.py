@@ -147,7 +147,7 @@ def killed_mid_note(d):
         line = play(d, keyboard, SILENT)
         took = time.monotonic() - started
         print("note without a server: %s (%.0f ms)" % (line, took * 1000))
-        check(re.search(r"no device", line), "a note without a server was not silent: " + line)
+        check(re.search(r": silent ", line), "a note without a server was not silent: " + line)
         check(took < 2.0, "a note without a server took %.1f s" % took)
 
         second = Server(d.tmp, socket, "second")
@@ -170,7 +170,7 @@ def absent_at_start(d):
         check(audio.split()[-1] == "none", "a sound server where there is none: " + audio)
         keyboard = open_keyboard(d)
         line = play(d, keyboard, SILENT)
-        check(re.search(r"no device", line), "a note without a server was not silent: " + line)
+        check(re.search(r": silent ", line), "a note without a server was not silent: " + line)
 
         server = Server(d.tmp, socket, "late")
         servers.append(server)

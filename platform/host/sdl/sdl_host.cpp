@@ -14,11 +14,8 @@
 // Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise, or
 // when it is no such number (one line of warning), it is the display's
 // DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font, scale and audio
-// device chosen on stderr, and for every tone where the time went from the
-// input that led to it to its first sample on the way to the sound server:
-// the wake-up and the core's dispatch up to Beep, the repaint Beep asks
-// for (presenting frames), opening the device or stream, and handing over
-// the first samples.  SDL's own variables apply (SDL_VIDEODRIVER,
+// route chosen on stderr, and for every tone whether it was heard or was a
+// silence of its length, and by which route.  SDL's own variables apply (SDL_VIDEODRIVER,
 // SDL_AUDIODRIVER, ...); SDL_VIDEODRIVER set to the empty string is taken
 // as unset.
 //
@@ -247,11 +244,7 @@ public:
         SDL_SetWindowInputFocus(surface->window);
     }
 
-    void present(SurfaceId id, const DrawList &frame) override {
-        const Clock::time_point began = Clock::now();
-        presentFrame(id, frame);
-        repaintSinceEvent_ += Clock::now() - began;
-    }
+    void present(SurfaceId id, const DrawList &frame) override { presentFrame(id, frame); }
 
     void presentFrame(SurfaceId id, const DrawList &frame) {
         Surface *surface = find(id);
@@ -293,8 +286,6 @@ public:
             SDL_Event e;
             if (nextEvent(e, wake)) {
                 if (!translate(e, event)) continue;
-                eventWake_ = queueWake_;
-                repaintSinceEvent_ = {};
                 return true;
             }
             const uint64_t now = nowMs();
@@ -308,41 +299,13 @@ public:
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
         if (stopRequested()) endNow();
         startAudio();
-        tones_->play(frequencyHz, lengthMs);
-        if (info_) traceTone(frequencyHz, lengthMs);
+        const bool heard = tones_->play(frequencyHz, lengthMs);
+        if (info_)
+            std::fprintf(stderr, "host: tone %u Hz %u ms: %s (%s)\n", unsigned(frequencyHz), unsigned(lengthMs),
+                         heard ? "heard" : "silent", tones_->driver());
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    static double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-    // One line per tone: the stages between the input and the sound.
-    void traceTone(uint32_t frequencyHz, uint32_t lengthMs) {
-        const ToneTimes &t = tones_->lastTimes();
-        if (t.called == Clock::time_point{}) return;
-        std::string line = "host: tone " + std::to_string(frequencyHz) + " Hz " + std::to_string(lengthMs) + " ms:";
-        char part[64];
-        if (eventWake_ != Clock::time_point{} && eventWake_ <= t.called) {
-            std::snprintf(part, sizeof part, " event to Beep %.3f ms, repaint %.3f ms,",
-                          ms(t.called - eventWake_ - repaintSinceEvent_), ms(repaintSinceEvent_));
-            line += part;
-        }
-        if (t.opened != Clock::time_point{}) {
-            std::snprintf(part, sizeof part, " open %.3f ms,", ms(t.opened - t.called));
-            line += part;
-            if (t.firstHandedOn != Clock::time_point{}) {
-                std::snprintf(part, sizeof part, " first samples %.3f ms", ms(t.firstHandedOn - t.opened));
-                line += part;
-            } else {
-                line += " not played";
-            }
-        } else {
-            line += " no device";
-        }
-        std::fprintf(stderr, "%s (%s)\n", line.c_str(), tones_->driver());
-        eventWake_ = {};
-    }
 
     // Windows, audio device, font and SDL: all of it, once.
     void letGo() {
@@ -390,12 +353,8 @@ private:
                 const uint64_t left = *wakeMs > now ? *wakeMs - now : 0;
                 got = SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(left, INT_MAX))) == 1;
             }
-            queueWake_ = Clock::now();
             return got;
         }
-        // Input already waiting arrived before this call; input that wakes
-        // the poll arrives then.
-        queueWake_ = Clock::now();
         for (;;) {
             // Nothing may touch Xlib between the pump and the poll, or
             // events read in between would wait in Xlib's queue unseen.
@@ -409,7 +368,6 @@ private:
             }
             pollfd wakers[2] = {{xConnection_, POLLIN, 0}, {stop_.fd, POLLIN, 0}};
             const int woken = poll(wakers, stop_.fd >= 0 ? 2 : 1, timeout);
-            queueWake_ = Clock::now();
             if (woken > 0 && wakers[1].revents) return false;
         }
     }
@@ -524,11 +482,6 @@ private:
     std::unique_ptr<X11LossWatch> xLoss_;
     StopRequests stop_;
     bool released_ = false;
-    // For the tones' trace: when the input last delivered arrived, and the
-    // time spent presenting frames since.
-    Clock::time_point queueWake_;
-    Clock::time_point eventWake_;
-    Clock::duration repaintSinceEvent_{};
 };
 
 }  // namespace

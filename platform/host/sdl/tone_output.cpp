@@ -1,6 +1,6 @@
-// Beep's output: each tone to a PulseAudio server directly
-// (pulse_output.cpp), else through SDL audio, opened for a tone and closed
-// when idle.
+// Beep's output: each tone to a PulseAudio or PipeWire server through
+// libpulse (pulse_output.cpp), else through SDL audio, opened for a tone and
+// closed when idle.
 //
 // The route follows SDL_AUDIODRIVER: unset, the server is tried first for
 // every tone and SDL's own drivers (ALSA, ...) when no server takes the
@@ -85,26 +85,24 @@ const char *ToneOutput::driver() const {
     return name ? name : "none";
 }
 
-void ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
-    times_ = ToneTimes{};
-    if (lengthMs == 0) return;
+bool ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
+    if (lengthMs == 0) return true;
     start();
     const Clock::time_point toneEnd = Clock::now() + std::chrono::milliseconds(lengthMs);
     if (route_ != Route::SdlOnly) {
         const tone::Tone tone = tone::make(frequencyHz, lengthMs, PulseOutput::kRate);
-        if (pulse_.play(tone, toneEnd, times_) != PulseOutput::Outcome::Unreachable) return;
+        const PulseOutput::Outcome outcome = pulse_.play(tone, toneEnd);
+        if (outcome != PulseOutput::Outcome::Unreachable) return outcome == PulseOutput::Outcome::Heard;
         if (route_ == Route::PulseOnly) {
             std::this_thread::sleep_until(toneEnd);
-            return;
+            return false;
         }
     }
-    times_.called = Clock::now();
     if (!open()) {
         std::this_thread::sleep_until(toneEnd);
-        return;
+        return false;
     }
-    times_.opened = Clock::now();
-    playThroughSdl(tone::make(frequencyHz, lengthMs, uint32_t(have_.freq)), toneEnd);
+    return playThroughSdl(tone::make(frequencyHz, lengthMs, uint32_t(have_.freq)), toneEnd);
 }
 
 void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
@@ -115,7 +113,6 @@ void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
     }
     const int channels = self->have_.channels;
     const auto frames = uint32_t(bytes / (2 * channels));
-    if (self->nextFrame_ == 0) self->firstFrameAt_ = Clock::now();
     tone::fill(self->tone_, self->nextFrame_, reinterpret_cast<int16_t *>(stream), frames, channels);
     self->nextFrame_ += frames;
     if (self->nextFrame_ >= self->tone_.frames) {
@@ -160,7 +157,7 @@ bool ToneOutput::waitForLastFrame(Clock::time_point toneEnd) {
     }
 }
 
-void ToneOutput::playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd) {
+bool ToneOutput::playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd) {
     while (SDL_SemTryWait(lastFrameTaken_) == 0) {}
     SDL_LockAudioDevice(device_);
     tone_ = tone;
@@ -173,15 +170,15 @@ void ToneOutput::playThroughSdl(const tone::Tone &tone, Clock::time_point toneEn
     if (!started || !waitForLastFrame(toneEnd)) {
         close();
         std::this_thread::sleep_until(toneEnd);
-        return;
+        return false;
     }
-    times_.firstHandedOn = firstFrameAt_;
     // The period that carried the last frame is heard after the one the
     // device already holds, and the last frame at its own place in it.
     const double heardAfter = double(framesUpToLast_ + have_.samples) / double(have_.freq);
     std::this_thread::sleep_until(
         lastFrameAt_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(heardAfter)));
     idleSinceMs_ = SDL_GetTicks64();
+    return true;
 }
 
 std::optional<uint64_t> ToneOutput::closeDeadline() const {

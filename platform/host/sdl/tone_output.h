@@ -1,5 +1,5 @@
-// Beep's output (tone_output.cpp): a PulseAudio server spoken to directly,
-// else SDL audio.
+// Beep's output (tone_output.cpp): a PulseAudio or PipeWire server through
+// libpulse, else SDL audio.
 #pragma once
 
 #include "host/sdl/pulse_output.h"
@@ -29,9 +29,9 @@ public:
     // The way tones go, or "none"; after start().
     const char *driver() const;
 
-    void play(uint32_t frequencyHz, uint32_t lengthMs);
-    // Where the last tone's time went on its way out.
-    const ToneTimes &lastTimes() const { return times_; }
+    // True when the tone was heard; false when it was a silence of its
+    // length.
+    bool play(uint32_t frequencyHz, uint32_t lengthMs);
 
     // When an idle open device should be closed, in SDL ticks (ms).
     std::optional<uint64_t> closeDeadline() const;
@@ -50,7 +50,7 @@ private:
     bool open();
     void close();
     bool waitForLastFrame(Clock::time_point toneEnd);
-    void playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd);
+    bool playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd);
 
     Route route_;
     bool started_ = false;
@@ -60,7 +60,6 @@ private:
     SDL_AudioSpec have_{};
     SDL_sem *lastFrameTaken_ = nullptr;
     uint64_t idleSinceMs_ = 0;
-    ToneTimes times_;
 
     // Shared with the callback; changed only under SDL_LockAudioDevice.
     tone::Tone tone_;
@@ -68,7 +67,6 @@ private:
     bool playing_ = false;
     uint32_t framesUpToLast_ = 0;     // of the period that ended the tone
     Clock::time_point lastFrameAt_;   // when the callback wrote that period
-    Clock::time_point firstFrameAt_;  // when it wrote the tone's first
 };
 
 }  // namespace host::sdl
