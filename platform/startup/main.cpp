@@ -43,9 +43,12 @@ constexpr const char *kUsage =
     "\n"
     "Environment:\n"
     "  WHEEZLE_SCALE=N      pixel scale, 1 to 4 (default: the display's DPI / 96)\n"
-    "  WHEEZLE_HOST_INFO=1  print the font, scale and audio device chosen on stderr\n"
+    "  WHEEZLE_HOST_INFO=1  print the font, scale and sound output chosen on stderr,\n"
+    "                       and whether each note was heard\n"
     "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland)\n"
-    "  SDL_AUDIODRIVER      SDL's sound output, e.g. pipewire, pulseaudio, alsa\n";
+    "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's own)\n"
+    "  SDL_AUDIODRIVER      unset: the sound server, else SDL's output; pulseaudio:\n"
+    "                       the server alone; another, e.g. alsa: that SDL output\n";
 
 enum class Answered { no, exitOk, exitUsage };
 

@@ -29,7 +29,7 @@ class Options(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertTrue(result.stdout.startswith("Usage: wheezle"), result.stdout)
         for name in ("--help", "--version", "WHEEZLE_SCALE", "WHEEZLE_HOST_INFO",
-                     "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"):
+                     "SDL_VIDEODRIVER", "PULSE_SERVER", "SDL_AUDIODRIVER"):
             self.assertIn(name, result.stdout)
 
     def test_the_first_option_decides(self):

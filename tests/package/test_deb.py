@@ -181,7 +181,7 @@ class Tree(unittest.TestCase):
         self.assertEqual(manual.stderr, "", "the manual page renders without warnings")
         self.assertIn("wheezle %s" % arguments.version, manual.stdout)
         for name in ("--help", "--version", "WHEEZLE_SCALE", "WHEEZLE_HOST_INFO",
-                     "SDL_VIDEODRIVER", "SDL_AUDIODRIVER"):
+                     "SDL_VIDEODRIVER", "PULSE_SERVER", "SDL_AUDIODRIVER"):
             self.assertIn(name, manual.stdout.replace("\u2010", "-"))
 
     def test_documentation_names_the_licence(self):
