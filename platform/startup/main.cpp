@@ -46,7 +46,7 @@ constexpr const char *kUsage =
     "  WHEEZLE_HOST_INFO=1  print the font, scale and sound output chosen on stderr,\n"
     "                       and whether each note was heard\n"
     "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland)\n"
-    "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's own)\n"
+    "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's)\n"
     "  SDL_AUDIODRIVER      unset: the sound server, else SDL's output; pulseaudio:\n"
     "                       the server alone; another, e.g. alsa: that SDL output\n";
 
