@@ -430,7 +430,15 @@ def startup_rows(bench, programs, build, options, rows):
     return median(times[programs[0][0]])
 
 
-def measure_program(bench, program, options, marker_ready, label, rows):
+def start_marker(bench, build):
+    """The reference player, started afresh: the silence it keeps queued
+    grows the longer it runs, so each program measured gets one of its own."""
+    marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    bench.window("MARKER")
+    return marker
+
+
+def measure_program(bench, program, build, options, label, rows):
     """The program proper, for memory, idle CPU and sound; its rows go to
     rows under label, and its figures (for the peers) come back."""
     trials = options["trials"]
@@ -458,7 +466,7 @@ def measure_program(bench, program, options, marker_ready, label, rows):
     else:
         time.sleep(18.5)    # the first note still follows 20 s of quiet
 
-    marker_ready()
+    marker = start_marker(bench, build)
     load = busy_loops(bench) if options["load"] else []
     key = keyboard.key(106)
     cold, cold_drops = latency_trials(bench, key, trials, 1.0)
@@ -493,6 +501,7 @@ def measure_program(bench, program, options, marker_ready, label, rows):
         rows.append(("%s: CPU while idle 10 s as an icon" % label,
                      "%d ticks (of %d per s)" % (idle_icon, os.sysconf("SC_CLK_TCK"))))
         rows.append(("  CPU while idle 10 s with the keyboard open", "%d ticks" % idle_keyboard))
+    bench.end(marker)
     rows.append(("%s: host" % label, info.replace("\n", " ")))
     return figures
 
@@ -509,22 +518,15 @@ def run(bench, wheezle, build, options, rows):
     if options["startup_only"]:
         return
 
-    marker = []
-
-    def marker_ready():
-        if not marker:
-            marker.append(bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL))
-            bench.window("MARKER")
-
     for label, program in programs:
-        measured = measure_program(bench, program, options, marker_ready, label, rows)
+        measured = measure_program(bench, program, build, options, label, rows)
         if label == "Wheezle":
             figures.update(measured)
 
     if options["peers"]:
-        peers.compare(bench, marker[0], figures, options["trials"], rows)
-    bench.end(marker[0])
+        marker = start_marker(bench, build)
+        peers.compare(bench, marker, figures, options["trials"], rows)
+        bench.end(marker)
 
 
 if __name__ == "__main__":

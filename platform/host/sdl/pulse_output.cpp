@@ -7,11 +7,14 @@
 // silence already queued, and on a busy machine the thread is late and the
 // tone has gaps.  A tone, though, is known whole before it starts.  So here
 // the stream is left to run empty between notes, and a note's samples go to
-// the server at once: the first 20 ms right away, the rest straight after.
-// A stream that ran empty (or a new one) plays new samples at once (it asks
-// for only one frame before it starts again, and the server rewinds its mix
-// to take them in), so nothing waits in front of the first sample, and with
-// the whole tone in the server's buffer no gap can open in it.
+// the server at once, all of them, placed at the stream's read position:
+// a stream that ran empty (or a new one) plays them at once (it asks for
+// only one frame before it starts again, and the server rewinds its mix to
+// take them in), so nothing waits in front of the first sample, none of it
+// falls behind what the server has already read past (PipeWire's server
+// reads on through an empty stream), and with the whole tone in the
+// server's buffer no gap can open in it, not even in a sink that cannot
+// rewind.
 //
 // libpulse's plain main loop runs on the caller's thread, and only inside
 // play() and closeIfIdle(): there is no thread of its own, and between notes
@@ -27,14 +30,16 @@
 //
 // play() returns once the tone has been heard: when the server has played
 // the last sample out of the stream (a drain) and the time it reports for
-// the sink's own buffer has passed.  Whatever the server does, a note costs
-// at most its length and kGiveUpAfterEnd: a server that goes away, stops
-// answering, answers too slowly or floods the connection makes the rest of
-// the tone silent, the connection is dropped, and the next note connects
-// afresh, so a server that comes back (or appears only after start, or goes
-// on after a stop, or takes the socket over) is heard from the next note on.
-// A sink latency beyond kMostSinkLatency is taken for a fault and not
-// waited for.
+// the sink's own buffer has passed.  A server that goes away, stops
+// answering, answers too slowly or floods the connection costs a note at
+// most its length and kGiveUpAfterEnd: the rest of the tone is silent, the
+// connection is dropped, and the next note connects afresh, so a server
+// that comes back (or appears only after start, or goes on after a stop,
+// or takes the socket over) is heard from the next note on.  A server that
+// answers, though, may take as long as it says its sink lags, up to
+// kMostSinkLatency past the tone's end: a sink with a long latency (a
+// network sink, a large period) drains late.  A latency beyond that is
+// taken for a fault and not waited for.
 
 #include "host/sdl/pulse_output.h"
 
@@ -61,7 +66,6 @@ constexpr uint32_t kTargetLatencyBytes = PulseOutput::kRate * 2 * 8 / 1000;
 // Start (and start again after running empty) on the first frame.  With
 // nothing to wait for at all, a drain of a new stream never ends.
 constexpr uint32_t kStartAfterBytes = 2;
-constexpr uint32_t kFirstPieceFrames = PulseOutput::kRate * 20 / 1000;
 constexpr auto kGiveUpAfterEnd = 250ms;
 constexpr auto kMostSinkLatency = 2s;
 
@@ -194,17 +198,31 @@ bool PulseOutput::ensureStream(Clock::time_point deadline) {
     return true;
 }
 
-bool PulseOutput::write(const tone::Tone &tone, uint64_t first, uint64_t count) {
-    if (count == 0) return true;
-    scratch_.resize(size_t(count));
-    tone::fill(tone, first, scratch_.data(), uint32_t(count), 1);
-    return pa_stream_write(stream_, scratch_.data(), scratch_.size() * 2, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+bool PulseOutput::write(const tone::Tone &tone) {
+    if (tone.frames == 0) return true;
+    scratch_.resize(tone.frames);
+    tone::fill(tone, 0, scratch_.data(), tone.frames, 1);
+    return pa_stream_write(stream_, scratch_.data(), scratch_.size() * 2, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) == 0;
 }
 
-bool PulseOutput::drain(Clock::time_point deadline) {
-    Completion drained;
-    const Operation operation(pa_stream_drain(stream_, Completion::onSuccess, &drained));
-    return operation && runUntil([&] { return drained.done; }, deadline) && drained.success;
+std::optional<std::chrono::microseconds> PulseOutput::plausible(uint64_t usec) {
+    const auto latency = std::chrono::microseconds(int64_t(std::min<uint64_t>(usec, INT64_MAX)));
+    if (latency > kMostSinkLatency) return std::nullopt;
+    return latency;
+}
+
+bool PulseOutput::drain(Clock::time_point giveUp, Clock::time_point latest) {
+    Completion drained, timed;
+    const Operation drain(pa_stream_drain(stream_, Completion::onSuccess, &drained));
+    const Operation timing(pa_stream_update_timing_info(stream_, Completion::onSuccess, &timed));
+    if (!drain || !timing) return false;
+    if (!runUntil([&] { return drained.done || timed.done; }, giveUp)) return false;
+    // A server that answers, with a latency past no belief, is at work: a
+    // sink that plays in large periods drains only at the end of one, which
+    // its latency need not show before it plays.
+    const pa_timing_info *info = timed.success ? pa_stream_get_timing_info(stream_) : nullptr;
+    const bool atWork = drained.done || (info && plausible(info->sink_usec));
+    return runUntil([&] { return drained.done; }, atWork ? latest : giveUp) && drained.success;
 }
 
 std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline) {
@@ -218,8 +236,7 @@ std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline
     const uint64_t since = timing->playing || timing->since_underrun < 0
                                ? 0
                                : pa_bytes_to_usec(uint64_t(timing->since_underrun), &kSpec);
-    const auto left = std::chrono::microseconds(timing->sink_usec > since ? timing->sink_usec - since : 0);
-    return left > kMostSinkLatency ? std::chrono::microseconds{} : left;
+    return plausible(timing->sink_usec > since ? timing->sink_usec - since : 0).value_or(std::chrono::microseconds{});
 }
 
 PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point toneEnd) {
@@ -239,16 +256,11 @@ PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point
     }
     if (!ensureStream(giveUp)) return silent(failed());
 
-    // The first piece goes out on its own, so that the server starts on it
-    // while the rest is made.
-    const uint64_t firstPiece = std::min<uint64_t>(kFirstPieceFrames, tone.frames);
-    if (!write(tone, 0, firstPiece)) return silent(true);
-    pa_mainloop_iterate(loop_, 0, nullptr);
-    if (!write(tone, firstPiece, tone.frames - firstPiece) || !drain(giveUp)) return silent(true);
-
-    const std::chrono::microseconds left = stillToBeHeard(giveUp);
+    const Clock::time_point latest = toneEnd + kMostSinkLatency;
+    if (!write(tone) || !drain(giveUp, latest)) return silent(true);
+    const std::chrono::microseconds left = stillToBeHeard(latest);
     if (failed()) return silent(true);
-    std::this_thread::sleep_for(left);
+    std::this_thread::sleep_until(std::min(Clock::now() + left, latest));
     idleSinceMs_ = SDL_GetTicks64();
     return Outcome::Heard;
 }

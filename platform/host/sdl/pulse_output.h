@@ -49,9 +49,13 @@ private:
     enum class Readiness { Ready, NoServer, NoAnswer };
     Readiness ensureContext(Clock::time_point deadline);
     bool ensureStream(Clock::time_point deadline);
-    bool write(const tone::Tone &tone, uint64_t first, uint64_t count);
-    bool drain(Clock::time_point deadline);
+    bool write(const tone::Tone &tone);
+    // Waits for the server to play the stream out: until giveUp for a
+    // server that says nothing, until latest at most for one that answers.
+    bool drain(Clock::time_point giveUp, Clock::time_point latest);
     std::chrono::microseconds stillToBeHeard(Clock::time_point deadline);
+    // A latency the server reports, or nothing when it is past belief.
+    static std::optional<std::chrono::microseconds> plausible(uint64_t usec);
     void dropStream();
     void disconnect();
 
