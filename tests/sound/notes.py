@@ -137,13 +137,13 @@ def expect_whole(recordings, frequencies, what, rate=desktop.RATE, length_ms=NOT
     for recorder, samples in recordings:
         found = desktop.tones(samples, rate)
         named = "%s (%s)" % (what, recorder)
-        desktop.expect_tones(found, [(f, length_ms) for f in frequencies], named)
         cuts = []
         for (hz, _, onset), meant in zip(found, frequencies):
             cut, misfit, gain = missing_start(samples, onset, synthesized(meant, length_ms, rate), rate)
             cuts.append((meant, cut, misfit, gain))
         table = "\n  ".join("%5d Hz: start %+d frames, misfit %.2g, gain %.3f" % c for c in cuts)
         print("%s, the starts against the synthesized samples:\n  %s" % (named, table))
+        desktop.expect_tones(found, [(f, length_ms) for f in frequencies], named)
         for meant, cut, misfit, gain in cuts:
             check(abs(cut) <= WHOLE_FRAMES and misfit < 0.01,
                   "%s: the %d Hz note's start is %+d frames off its samples (misfit %.2g):\n  %s"

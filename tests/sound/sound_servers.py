@@ -194,6 +194,12 @@ class Server:
     def record(self):
         """Starts the recorders; returns once each has recorded a while."""
         self.recorders = self.make_recorders()
+        if self.heard:
+            # A pipe sink renders only while a stream plays: its monitor has
+            # nothing to give until then, but the recorder is connected.
+            wait_for(lambda: len((self.pactl("list", "short", "source-outputs") or "").splitlines())
+                     >= len(self.recorders), "the recorders to connect to %s" % self.kind)
+            return self
         for recorder in self.recorders:
             wait_for(recorder.running, "%s to record on %s" % (recorder.name, self.kind))
         return self
