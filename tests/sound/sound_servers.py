@@ -489,7 +489,10 @@ class FakeServer:
             self._send(client, notice, writing)
 
     def close(self):
-        """Goes away: the socket closed and its file removed."""
+        """Goes away: the socket closed and its file removed (once: a good
+        server may have the path by the next call)."""
+        if not self.open:
+            return
         self.open = False
         try:
             self.listener.shutdown(sockets.SHUT_RDWR)
