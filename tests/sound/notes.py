@@ -175,6 +175,18 @@ def frequency(key):
     return layout.FREQUENCY[key]
 
 
+def run_cases(cases, usage):
+    """Runs each case of a script on the server its command line names
+    (tests/sound/sound_servers.py SERVERS); the exit status for ctest."""
+    from sound_servers import SERVERS
+    program, shots, rest = arguments(usage)
+    check(len(rest) == 1 and rest[0] in SERVERS, "usage: " + usage)
+    status = 0
+    for name, case in cases.items():
+        status |= desktop.run(lambda d: case(d, SERVERS[rest[0]]), program, "%s-%s" % (rest[0], name), shots)
+    return status
+
+
 def arguments(usage):
     """program, screenshot folder and tone_samples from the command line,
     and what follows them."""

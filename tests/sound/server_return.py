@@ -29,7 +29,7 @@ import sys
 
 import notes
 from notes import check, desktop, frequency, wait_for
-from sound_servers import SERVERS, socket_free
+from sound_servers import socket_free
 
 FIRST, SILENT, AFTER = 101, 105, 124
 
@@ -124,9 +124,4 @@ def stopped(d, Server):
 CASES = {"killed-mid-note": killed_mid_note, "absent-at-start": absent_at_start, "stopped": stopped}
 
 if __name__ == "__main__":
-    program, shots, rest = notes.arguments(__doc__.splitlines()[2].split(": ", 1)[1])
-    kind = rest[0]
-    status = 0
-    for name, case in CASES.items():
-        status |= desktop.run(lambda d: case(d, SERVERS[kind]), program, "%s-%s" % (kind, name), shots)
-    sys.exit(status)
+    sys.exit(notes.run_cases(CASES, __doc__.splitlines()[2].split(": ", 1)[1]))

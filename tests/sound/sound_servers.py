@@ -44,6 +44,7 @@ import numpy as np
 from xdesktop import check, wait_for
 
 RATE = 48000
+RECORDER_LATENCY_MS = 20
 
 # The native protocol's numbers that the fakes need.
 COMMAND_CHANNEL = 0xFFFFFFFF
@@ -184,11 +185,10 @@ class Server:
         return "\n".join(text)
 
     def parec(self, monitor="nul.monitor", rate=RATE):
-        # 1 ms of latency: a sink that rewinds (PipeWire's through its pulse
-        # server) takes back from the monitor only what the recorder has not
-        # been handed yet.
+        # No sink here rewinds, so the recorder may keep a buffer that rides
+        # out a busy machine.
         return Recorder("parec", ["parec", "-d", monitor, "--raw", "--format=s16le", "--rate=%d" % rate,
-                                  "--channels=1", "--latency-msec=1"],
+                                  "--channels=1", "--latency-msec=%d" % RECORDER_LATENCY_MS],
                         os.path.join(self.runtime, "parec.raw"), self.env, header=False)
 
     def record(self):
@@ -306,7 +306,8 @@ class PipeWire(Server):
         recording = os.path.join(self.runtime, "pw-record.wav")
         pw_record = Recorder("pw-record",
                              ["pw-record", "--target", "nul", "-P", "{ stream.capture.sink = true }",
-                              "--rate", str(self.rate), "--channels", "1", "--format", "s16", "--latency", "5ms",
+                              "--rate", str(self.rate), "--channels", "1", "--format", "s16",
+                              "--latency", "%dms" % RECORDER_LATENCY_MS,
                               recording],
                              recording, self.env, header=True, output=os.path.join(self.runtime, "pw-record.log"))
         return [self.parec(rate=self.rate), pw_record]
@@ -427,14 +428,10 @@ class FakeServer:
         if self.kind == "notices":
             threading.Thread(target=self._notices, args=(client, writing, stream_made), daemon=True).start()
         while self.open:
-            head = read_exactly(server, HEADER.size)
-            if head is None:
+            got = read_frame(server)
+            if got is None:
                 break
-            length, channel = HEADER.unpack(head)[:2]
-            body = read_exactly(server, length)
-            if body is None:
-                break
-            what = command_of(body) if channel == COMMAND_CHANNEL else None
+            head, body, what = got
             reply_to = what[1] if what and what[0] == COMMAND_REPLY else None
             if self.kind == "latency" and reply_to in tags["latency"]:
                 body = absurd_latency(body)
@@ -449,14 +446,10 @@ class FakeServer:
         """Passes the program's frames on, noting the tags of the requests
         whose replies the fakes act on."""
         while self.open:
-            head = read_exactly(client, HEADER.size)
-            if head is None:
+            got = read_frame(client)
+            if got is None:
                 break
-            length, channel = HEADER.unpack(head)[:2]
-            body = read_exactly(client, length)
-            if body is None:
-                break
-            what = command_of(body) if channel == COMMAND_CHANNEL else None
+            head, body, what = got
             if what and what[0] == COMMAND_GET_PLAYBACK_LATENCY:
                 tags["latency"].add(what[1])
             if what and what[0] == COMMAND_CREATE_PLAYBACK_STREAM:
@@ -511,6 +504,19 @@ class FakeServer:
             os.unlink(self.socket)
         if self.backend:
             self.backend.kill()
+
+
+def read_frame(connection):
+    """(header, body, (command, tag) or None) of the next frame, or None
+    once the connection ends."""
+    head = read_exactly(connection, HEADER.size)
+    if head is None:
+        return None
+    length, channel = HEADER.unpack(head)[:2]
+    body = read_exactly(connection, length)
+    if body is None:
+        return None
+    return head, body, command_of(body) if channel == COMMAND_CHANNEL else None
 
 
 def read_exactly(connection, count):

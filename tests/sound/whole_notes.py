@@ -23,7 +23,6 @@ import sys
 
 import notes
 from notes import check, desktop, frequency, wait_for
-from sound_servers import SERVERS
 
 IN_A_ROW = 20
 LAGGING = 5
@@ -82,9 +81,4 @@ def long_latency(d, Server):
 CASES = {"back-to-back": back_to_back, "long-latency": long_latency}
 
 if __name__ == "__main__":
-    program, shots, rest = notes.arguments(__doc__.splitlines()[2].split(": ", 1)[1])
-    kind = rest[0]
-    status = 0
-    for name, case in CASES.items():
-        status |= desktop.run(lambda d: case(d, SERVERS[kind]), program, "%s-%s" % (kind, name), shots)
-    sys.exit(status)
+    sys.exit(notes.run_cases(CASES, __doc__.splitlines()[2].split(": ", 1)[1]))
