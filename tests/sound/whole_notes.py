@@ -63,14 +63,17 @@ def long_latency(d, Server):
         keyboard = notes.open_keyboard(d)
         server.record()
         row = notes.keys(LAGGING)
+        lines = []
         for count, key in enumerate(row, 1):
             line, took = notes.press_bounded(d, keyboard, key, extra_s=MOST_SINK_LATENCY_S)
-            print("note %d on a lagging sink: %s (%.0f ms)" % (count, line, took * 1000))
+            played = len(desktop.tones(server.heard.samples())) if server.heard else None
+            print("note %d on a lagging sink: %s (%.0f ms; notes come out of the sink by then: %s)"
+                  % (count, line, took * 1000, played))
+            lines.append((line, played, count))
+        for line, played, count in lines:
             notes.expect_heard(line, "on a lagging sink")
-            if server.heard:
-                played = len(desktop.tones(server.heard.samples()))
-                check(played >= count, "the press ended before its note came out of the sink (%d of %d)"
-                      % (played, count))
+            check(played is None or played >= count,
+                  "a press ended before its note came out of the sink: %s" % line)
         rate = getattr(server, "rate", desktop.RATE)
         notes.expect_whole(notes.wait_notes(server, LAGGING, rate), [frequency(k) for k in row],
                            "on a lagging sink", rate)
