@@ -68,6 +68,9 @@ constexpr uint32_t kTargetLatencyBytes = PulseOutput::kRate * 2 * 8 / 1000;
 constexpr uint32_t kStartAfterBytes = 2;
 constexpr auto kGiveUpAfterEnd = 250ms;
 constexpr auto kMostSinkLatency = 2s;
+// What a server may say in the time its sink lags, while it drains: a
+// notice or two, and the drain's answer.
+constexpr int kMostWakeUpsWhileDraining = 64;
 
 bool good(pa_context *context) { return context && PA_CONTEXT_IS_GOOD(pa_context_get_state(context)); }
 bool good(pa_stream *stream) { return stream && PA_STREAM_IS_GOOD(pa_stream_get_state(stream)); }
@@ -148,9 +151,9 @@ void PulseOutput::dropStream() {
 bool PulseOutput::failed() const { return !good(context_) || (stream_ && !good(stream_)); }
 
 template <typename Done>
-bool PulseOutput::runUntil(Done done, Clock::time_point deadline) {
-    while (!done()) {
-        if (failed()) return false;
+bool PulseOutput::runUntil(Done done, Clock::time_point deadline, int mostWakeUps) {
+    for (int wakeUps = 0; !done(); ++wakeUps) {
+        if (failed() || wakeUps > mostWakeUps) return false;
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
         // Every poll is followed by a dispatch: the loop insists on it.
@@ -219,10 +222,13 @@ bool PulseOutput::drain(Clock::time_point giveUp, Clock::time_point latest) {
     if (!runUntil([&] { return drained.done || timed.done; }, giveUp)) return false;
     // A server that answers, with a latency past no belief, is at work: a
     // sink that plays in large periods drains only at the end of one, which
-    // its latency need not show before it plays.
+    // its latency need not show before it plays.  While it drains it has
+    // next to nothing to say; one that keeps talking instead is flooding.
     const pa_timing_info *info = timed.success ? pa_stream_get_timing_info(stream_) : nullptr;
-    const bool atWork = drained.done || (info && plausible(info->sink_usec));
-    return runUntil([&] { return drained.done; }, atWork ? latest : giveUp) && drained.success;
+    if (drained.done || !info || !plausible(info->sink_usec))
+        return runUntil([&] { return drained.done; }, giveUp) && drained.success;
+    const auto drainedBy = [&] { return drained.done; };
+    return (runUntil(drainedBy, giveUp) || runUntil(drainedBy, latest, kMostWakeUpsWhileDraining)) && drained.success;
 }
 
 std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline) {

@@ -5,6 +5,7 @@
 #include "host/tone/tone.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -59,10 +60,11 @@ private:
     void dropStream();
     void disconnect();
 
-    // Runs the loop until done() holds, the context or stream fails, or the
-    // deadline passes; true when done() held.
+    // Runs the loop until done() holds, the context or stream fails, the
+    // deadline passes or the loop has woken mostWakeUps times; true when
+    // done() held.
     template <typename Done>
-    bool runUntil(Done done, Clock::time_point deadline);
+    bool runUntil(Done done, Clock::time_point deadline, int mostWakeUps = INT_MAX);
     bool failed() const;
 
     pa_mainloop *loop_ = nullptr;
