@@ -15,8 +15,8 @@ sink's monitor with `parec`; PipeWire also with its own `pw-record`.
 A long latency: PulseAudio's sink is then a pipe sink whose FIFO the test
 drains at the pace of a sound card (the FIFO holds about 1.4 s), and what
 the test reads from it is what was heard; PipeWire's graph is made to run
-at 8 kHz in periods of 8192 frames, so that every sink lags about a
-second.
+at 16 kHz in periods of 8192 frames, so that every sink lags about half a
+second and a stream drains only a period or two after its last sample.
 
 FakeServer listens on a unix socket itself.  Some kinds take the
 connection and never speak the protocol; the others relay to a real
@@ -44,6 +44,9 @@ import numpy as np
 from xdesktop import check, wait_for
 
 RATE = 48000
+# A graph this slow in periods of 8192 frames lags within what the program
+# takes a sink's latency to be at most (2 s past a note).
+LAGGING_RATE = 16000
 RECORDER_LATENCY_MS = 20
 
 # The native protocol's numbers that the fakes need.
@@ -270,7 +273,7 @@ class PipeWire(Server):
 
     def __init__(self, tmp, socket, name, long_latency=False):
         super().__init__(tmp, socket, name)
-        self.rate = 8000 if long_latency else RATE
+        self.rate = LAGGING_RATE if long_latency else RATE
         fragments = os.path.join(self.env["XDG_CONFIG_HOME"], "pipewire", "pipewire-pulse.conf.d")
         os.makedirs(fragments)
         with open(os.path.join(fragments, "socket.conf"), "w") as f:
@@ -291,7 +294,8 @@ class PipeWire(Server):
             wait_for(lambda: "nul" in (self.pactl("list", "short", "sinks") or ""), "the null sink")
             check(self.pactl("set-default-sink", "nul") is not None, "PipeWire did not take the default sink")
             if long_latency:
-                for key, value in (("clock.allowed-rates", "[ 8000 48000 ]"), ("clock.force-rate", "8000"),
+                for key, value in (("clock.allowed-rates", "[ %d 48000 ]" % LAGGING_RATE),
+                                   ("clock.force-rate", str(LAGGING_RATE)),
                                    ("clock.force-quantum", "8192")):
                     subprocess.run(["pw-metadata", "-n", "settings", "0", key, value], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=20)
