@@ -34,6 +34,7 @@ class NativeProgram:
         env.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": self.sound.path,
                     "WHEEZLE_HOST_INFO": "1", "WHEEZLE_SCALE": "1"})
         env.update(extra_env or {})
+        env = {name: value for name, value in env.items() if value is not None}  # None: unset
         with open(self.stderr_path, "wb") as stderr:
             self.proc = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
         line = wait_for(self._host_line, "the host's start-up line")
