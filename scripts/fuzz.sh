@@ -55,6 +55,7 @@ if [ $mode = corpus ]; then
 fi
 
 scratch=""
+# shellcheck disable=SC2317  # run by the trap
 cleanup() { [ -z "$scratch" ] || rm -rf "$scratch"; }
 trap cleanup EXIT
 if [ $mode = quick ]; then
@@ -62,7 +63,7 @@ if [ $mode = quick ]; then
     # same start every time.
     scratch=$(mktemp -d)
     corpus_root="$scratch/corpus"
-    limit=(-max_total_time=$quick_seconds)
+    limit=("-max_total_time=$quick_seconds")
 else
     corpus_root="$build/corpus"
     limit=(-runs="$runs")

@@ -33,6 +33,7 @@ test_packages=(
     dbus-daemon                                       # the session bus WirePlumber needs
     fonts-urw-base35                                  # a dingbat face, for the unreadable-font test
     clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
+    clang-format python3-pyflakes shellcheck          # the linters (scripts/lint.sh)
 )
 
 web_packages=(

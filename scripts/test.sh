@@ -4,6 +4,7 @@
 # UndefinedBehaviorSanitizer, and a plain native build for the tests in a
 # real X server and of the Debian package, and the web page (scripts/web.sh)
 # in a real browser; last, each fuzz target briefly (scripts/fuzz.sh).  The
+# linters (scripts/lint.sh) run first and fail the run on any finding.  The
 # builds are the CMake presets of the same names (CMakePresets.json).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,8 @@ cmake --build --preset sanitized
 scripts/web.sh >/dev/null
 
 status=0
+echo "== the linters"
+"$top/scripts/lint.sh" || status=1
 echo "== sanitized native build: units and headless journeys"
 ctest --preset sanitized || status=1
 echo "== release builds: the real programs in a real X server and under Wine, the packages"

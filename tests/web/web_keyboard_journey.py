@@ -20,8 +20,6 @@ import os
 import sys
 import time
 
-import numpy as np
-
 import browser
 from browser import check
 

@@ -150,8 +150,7 @@ void PulseOutput::dropStream() {
 
 bool PulseOutput::failed() const { return !good(context_) || (stream_ && !good(stream_)); }
 
-template <typename Done>
-bool PulseOutput::runUntil(Done done, Clock::time_point deadline, int mostWakeUps) {
+template <typename Done> bool PulseOutput::runUntil(Done done, Clock::time_point deadline, int mostWakeUps) {
     for (int wakeUps = 0; !done(); ++wakeUps) {
         if (failed() || wakeUps > mostWakeUps) return false;
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
@@ -239,9 +238,8 @@ std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline
     if (!timing) return {};
     // Once the stream has run empty, the sink has been playing what came
     // after the tone for as long as since_underrun says.
-    const uint64_t since = timing->playing || timing->since_underrun < 0
-                               ? 0
-                               : pa_bytes_to_usec(uint64_t(timing->since_underrun), &kSpec);
+    const uint64_t since =
+        timing->playing || timing->since_underrun < 0 ? 0 : pa_bytes_to_usec(uint64_t(timing->since_underrun), &kSpec);
     return plausible(timing->sink_usec > since ? timing->sink_usec - since : 0).value_or(std::chrono::microseconds{});
 }
 

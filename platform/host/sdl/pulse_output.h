@@ -63,8 +63,7 @@ private:
     // Runs the loop until done() holds, the context or stream fails, the
     // deadline passes or the loop has woken mostWakeUps times; true when
     // done() held.
-    template <typename Done>
-    bool runUntil(Done done, Clock::time_point deadline, int mostWakeUps = INT_MAX);
+    template <typename Done> bool runUntil(Done done, Clock::time_point deadline, int mostWakeUps = INT_MAX);
     bool failed() const;
 
     pa_mainloop *loop_ = nullptr;

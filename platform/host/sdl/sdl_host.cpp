@@ -306,7 +306,6 @@ public:
     }
 
 private:
-
     // Windows, audio device, font and SDL: all of it, once.
     void letGo() {
         if (released_) return;

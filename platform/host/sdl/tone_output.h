@@ -65,8 +65,8 @@ private:
     tone::Tone tone_;
     uint64_t nextFrame_ = 0;
     bool playing_ = false;
-    uint32_t framesUpToLast_ = 0;     // of the period that ended the tone
-    Clock::time_point lastFrameAt_;   // when the callback wrote that period
+    uint32_t framesUpToLast_ = 0;    // of the period that ended the tone
+    Clock::time_point lastFrameAt_;  // when the callback wrote that period
 };
 
 }  // namespace host::sdl
