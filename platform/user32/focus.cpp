@@ -1,9 +1,10 @@
 // Activation, the keyboard focus and the mouse capture, and the rules that
 // move them: the core's one home for "who gets the keyboard".
 //
-//   activation   one top-level window is active (its caption is lit) and
-//                its surface has the host's keyboard (the compositor tells
-//                the host).  Showing a window activates it unless the show
+//   activation   one top-level window is active (its caption is lit), it
+//                is brought to the top of the stack with the windows it
+//                owns, and its surface has the host's keyboard (the
+//                compositor tells the host).  Showing a window activates it unless the show
 //                command says otherwise; a window that is hidden, destroyed
 //                or disabled hands the activation to its owner, or else to
 //                the uppermost other window that can take it.
@@ -118,6 +119,7 @@ void activate(HWND top) {
     Window *w = findWindow(top);
     if (!w || w->isChild()) return;
     Desktop &d = desktop();
+    bringToTop(top);
     if (d.active != top) {
         HWND old = d.active;
         d.active = top;

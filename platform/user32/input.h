@@ -37,6 +37,9 @@ bool takeInputMessage(MSG &msg);
 
 // The screen position of a mouse event.
 Point screenPosition(const host::InputEvent &event);
+// The top-level window a mouse event is over: the one of the surface the
+// window system named, or else the uppermost in the core's stack.
+HWND topLevelUnder(const host::InputEvent &event);
 
 // Whether the keys that modify others are held, as the last event said.
 bool shiftHeld();

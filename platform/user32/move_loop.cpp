@@ -33,7 +33,7 @@ void runMoveLoop(HWND top, bool byMouse, Point start) {
     if (desktop().capture) ReleaseCapture();
     const Point original{w->rect.x, w->rect.y};
     Point current = original;
-    int step = 8 * std::max(1, host::current().pixelScale());
+    int step = 8 * screenScale();
 
     for (bool done = false; !done;) {
         auto ev = nextRawEvent(std::nullopt);

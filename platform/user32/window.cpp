@@ -41,7 +41,6 @@ constexpr uint16_t kFirstAtom = 0xC000;  // class atoms, as the platform numbers
 struct Tables {
     std::deque<WindowClass> classes;  // stable addresses
     std::unordered_map<uint32_t, std::unique_ptr<Window>> windows;
-    std::vector<HWND> topLevels;
     uint32_t nextHandle = 0x00010010;
     Desktop desktop;
 };
@@ -104,8 +103,6 @@ const WindowClass *classFromWin32(LPCSTR name) {
 }
 
 }  // namespace
-
-const std::vector<HWND> &topLevelWindows() { return tables().topLevels; }
 
 // ---- the tree -------------------------------------------------------------------
 
@@ -206,7 +203,7 @@ HWND createWindow(const CreateParams &params) {
     if (child)
         findWindow(params.parent)->children.push_back(handle);
     else
-        t.topLevels.push_back(handle);
+        addToStack(handle);
 
     if (!deliver(handle, WM_NCCREATE, 0, 0) || deliver(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
@@ -257,7 +254,7 @@ void forget(HWND h) {
     if (w->isChild()) {
         if (Window *parent = findWindow(w->parent)) std::erase(parent->children, h);
     } else {
-        std::erase(t.topLevels, h);  // its surface goes at the next flush
+        removeFromStack(h);  // its surface goes at the next flush
     }
     Desktop &d = t.desktop;
     if (d.focus == h) d.focus = nullptr;

@@ -17,6 +17,7 @@
 
 #include "host/host.h"
 #include "user32/geometry.h"
+#include "user32/window_stack.h"
 #include "user32/winuser_extra.h"
 
 namespace winapi {
@@ -126,9 +127,6 @@ size_t windowTableSize();
 // compositor does so before the core next waits or sounds a tone).
 void invalidate(HWND h);
 const WindowClass *findClass(std::string_view name);  // any case; built-in classes too
-
-// Top-level windows in creation order (the last is uppermost).
-const std::vector<HWND> &topLevelWindows();
 
 // The top-level window that h belongs to (h itself when top-level).
 HWND rootOf(HWND h);

@@ -117,6 +117,16 @@ std::string SharedJourney::play(const JourneyStep &step) {
         if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
         doubleClick(iconPoint());
         break;
+    case StepKind::ClickIconTwice: {
+        if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
+        // After a pause longer than a double-click, as a person's.
+        host().advance(1000);
+        host::Point first = iconPoint();
+        click(first);
+        host().advance(static_cast<uint64_t>(step.apartMs));
+        click(host::Point{first.x + step.offX, first.y + step.offY});
+        break;
+    }
     case StepKind::RightClick: {
         HWND w = window(step);
         if (!shown(step)) return std::string("no window ") + step.window + " to right-click";

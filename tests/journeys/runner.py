@@ -7,6 +7,7 @@ tests/x11/native_journeys.py hold the two desktop builds):
     name, title                  "wine", "the Windows build under Wine"
     start(journey) / stop()      a fresh program showing its icon / end it
     double_click_icon()
+    click_icon_twice(apart, off) two clicks, apart ms and off (dx, dy) pixels
     right_click(window)          "icon", or a dialog's caption
     click(dialog, point)         point in dialog units of that dialog
     drag(dialog, start, end)
@@ -87,6 +88,9 @@ class Player:
 
     def _double_click(self, step):
         self.build.double_click_icon()
+
+    def _click_twice(self, step):
+        self.build.click_icon_twice(step.apart, step.off)
 
     def _right_click(self, step):
         self.build.right_click(step.window)
