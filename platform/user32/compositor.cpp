@@ -15,6 +15,7 @@
 // menus above it all.
 #include "user32/compositor.h"
 
+#include "kernel32/beep.h"
 #include "user32/desktop_icon.h"
 #include "user32/frame.h"
 #include "user32/icons.h"
@@ -104,6 +105,9 @@ State &state() {
     static State s;
     return s;
 }
+
+// A tone holds the thread: the screen is brought up to date before it.
+[[maybe_unused]] const bool flushesBeforeTones = (setBeforeTone(flushDisplay), true);
 
 // Surfaces of windows that are gone go with them.
 void dropSurfacesOfGoneWindows(host::Host &host) {

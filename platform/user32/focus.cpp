@@ -48,7 +48,7 @@ bool canTakeActivation(HWND h, HWND except) {
 // The dialog a control belongs to, if its top-level window is one.
 Window *dialogOf(HWND h) {
     Window *root = findWindow(rootOf(h));
-    return root && root->dialog ? root : nullptr;
+    return root && root->dialog() ? root : nullptr;
 }
 
 // ---- the default push button ------------------------------------------------------
@@ -75,7 +75,7 @@ void dropBorrowedDefault(HWND from, HWND to) {
     Window *dialog = dialogOf(from);
     if (!dialog || dialog != dialogOf(to) || from == dialog->handle || !findWindow(from)) return;
     Window *button = findWindow(from);
-    if (button->id != dialog->dialog->templateDefault && looksDefault(from)) setDefaultLook(from, false);
+    if (button->id != dialog->dialog()->templateDefault && looksDefault(from)) setDefaultLook(from, false);
 }
 
 }  // namespace
@@ -83,11 +83,11 @@ void dropBorrowedDefault(HWND from, HWND to) {
 void focusByKeyboard(HWND dialog, HWND control) {
     SetFocus(control);
     Window *d = findWindow(dialog);
-    if (!d || !d->dialog || GetFocus() != control) return;
+    if (!d || !d->dialog() || GetFocus() != control) return;
     if (isPushButton(control))
         makeDefault(*d, control);
-    else if (d->dialog->templateDefault)
-        makeDefault(*d, GetDlgItem(dialog, d->dialog->templateDefault));
+    else if (d->dialog()->templateDefault)
+        makeDefault(*d, GetDlgItem(dialog, d->dialog()->templateDefault));
 }
 
 HWND defaultButtonOf(HWND dialog) {
@@ -104,7 +104,7 @@ void moveFocus(HWND to) {
     HWND old = d.focus;
     dropBorrowedDefault(old, to);
     d.focus = to;
-    if (Window *dialog = dialogOf(to); dialog && to != dialog->handle) dialog->dialog->savedFocus = to;
+    if (Window *dialog = dialogOf(to); dialog && to != dialog->handle) dialog->dialog()->savedFocus = to;
     if (findWindow(old)) {
         SendMessageA(old, WM_KILLFOCUS, to.value, 0);
         invalidate(old);
@@ -134,8 +134,8 @@ void activate(HWND top) {
 
 void passDialogFocusOn(HWND dialog) {
     Window *w = findWindow(dialog);
-    if (!w || !w->dialog || desktop().focus != dialog) return;
-    HWND saved = w->dialog->savedFocus;
+    if (!w || !w->dialog() || desktop().focus != dialog) return;
+    HWND saved = w->dialog()->savedFocus;
     bool savedUsable = findWindow(saved) && isWithin(saved, dialog) && isShownChain(saved) && isEnabledChain(saved);
     HWND want = savedUsable ? saved : GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (want) moveFocus(want);

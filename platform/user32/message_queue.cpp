@@ -31,7 +31,7 @@ Queue &queue() {
 }
 
 MSG stamped(MSG msg) {
-    msg.time = static_cast<DWORD>(host::current().nowMs());
+    msg.time = static_cast<DWORD>(clockMs());
     return msg;
 }
 
@@ -46,7 +46,7 @@ bool nextMessage(MSG &msg) {
         return true;
     }
     if (takeInputMessage(msg)) return true;
-    return takeDueTimer(host::current().nowMs(), msg);
+    return takeDueTimer(msg);
 }
 
 }  // namespace

@@ -167,8 +167,7 @@ HWND childAt(HWND parent, Point client) {
     for (HWND child : p->children) {
         Window *c = findWindow(child);
         if (!c || !c->visible() || !contains(c->rect, client)) continue;
-        // Static controls let the mouse through unless they ask for it.
-        if (c->kind() == ClassKind::Static && !(c->style & SS_NOTIFY)) continue;
+        if (c->windowClass->mouseThrough && c->windowClass->mouseThrough(*c)) continue;
         HWND deeper = childAt(child, Point{client.x - c->rect.x, client.y - c->rect.y});
         return deeper ? deeper : child;
     }
@@ -197,7 +196,7 @@ HWND createWindow(const CreateParams &params) {
     window->text = params.text;
     window->rect = params.rect;
     window->normalRect = params.rect;
-    if (params.windowClass->kind == ClassKind::Dialog) window->dialog = std::make_unique<DialogState>();
+    if (params.windowClass->makeState) window->state = params.windowClass->makeState();
 
     t.windows.emplace(handle.value, std::move(window));
     if (child)
@@ -275,7 +274,6 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     Tables &t = tables();
     WindowClass c;
     c.name = wc->lpszClassName;
-    c.kind = ClassKind::Application;
     c.style = wc->style;
     c.proc = wc->lpfnWndProc;
     c.paint = paintClassBackground;
