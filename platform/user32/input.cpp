@@ -260,12 +260,6 @@ bool endsModalLoop(const host::InputEvent &event) {
     }
 }
 
-std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs) {
-    if (auto ev = takeRawEvent()) return ev;
-    if (!waitForInput(deadlineMs)) return std::nullopt;
-    return takeRawEvent();
-}
-
 bool takeInputMessage(MSG &msg) {
     while (auto ev = takeRawEvent()) {
         if (translate(*ev, msg)) {

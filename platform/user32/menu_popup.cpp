@@ -8,7 +8,9 @@
 // cancels, and a letter chooses the item it is underlined in (or, when
 // several share it, moves the highlight between them).  Greyed items can
 // be highlighted but not chosen.  The host closing a window or taking the
-// keyboard away cancels the menu.  A system menu opened by a press on the
+// keyboard away cancels the menu, and so does its window going away.
+// Timers keep ticking meanwhile: WM_TIMER reaches every window as it falls
+// due, as in the message loop.  A system menu opened by a press on the
 // system-menu box closes the window when the box is pressed again as a
 // double-click.
 #include "user32/menu_popup.h"
@@ -19,6 +21,7 @@
 #include "user32/frame.h"
 #include "user32/input.h"
 #include "user32/menu.h"
+#include "user32/message_queue.h"
 #include "user32/paint.h"
 #include "user32/placement.h"
 #include "user32/text.h"
@@ -234,7 +237,11 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
             presentPopup(surface, paintMenu(*menu, layout, c.highlighted));
             presentedHighlight = c.highlighted;
         }
-        auto ev = nextRawEvent(std::nullopt);
+        auto ev = nextModalInput();
+        // A timer delivered meanwhile may have changed anything: a menu
+        // whose window has gone goes with it.
+        menu = findMenu(handle);
+        if (!menu || (owner && !findWindow(owner))) break;
         if (!ev) continue;
         using Kind = host::InputEvent::Kind;
         switch (ev->kind) {

@@ -23,6 +23,7 @@ enum class StepKind {
     ExpectFocus,
     ExpectTone,  // the next tone heard
     ExpectExit,
+    ExpectTicking,  // a timer on the dialog's thread ticks on for a second
 };
 
 struct JourneyKey {

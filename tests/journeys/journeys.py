@@ -38,6 +38,12 @@ in dialog units from the dialog's client origin.
                                      the next tone heard, in order; every
                                      tone a journey makes must be expected
     expect exit STATUS               the program has ended so
+    expect ticking DIALOG            a timer of a window on the dialog's
+                                     thread goes on ticking for a second,
+                                     where the build can put one there
+                                     (under Wine the driver's probe,
+                                     headless a window of the runner's);
+                                     other builds take it as said
 """
 import glob
 import os
@@ -166,6 +172,8 @@ def parse_step(words, where, source):
             raise FormatError("%s: %d is no key" % (where, ident))
         return make("expect-tone", control=ident, frequency=tables.FREQUENCY[ident],
                     length=_number(w[4], where))
+    if len(w) == 3 and w[:2] == ["expect", "ticking"]:
+        return make("expect-ticking", window=_window(w[2], where, DIALOGS))
     if len(w) == 3 and w[:2] == ["expect", "exit"]:
         return make("expect-exit", status=_number(w[2], where))
     raise FormatError("%s: no such step: %s" % (where, source))

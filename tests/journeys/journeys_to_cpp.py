@@ -21,7 +21,7 @@ KINDS = {
     "drag": "Drag", "click-menu": "ClickMenu", "press": "Press", "screenshot": "Screenshot",
     "expect-window": "ExpectWindow", "expect-no-window": "ExpectNoWindow",
     "expect-placed": "ExpectPlaced", "expect-focus": "ExpectFocus",
-    "expect-tone": "ExpectTone", "expect-exit": "ExpectExit",
+    "expect-tone": "ExpectTone", "expect-exit": "ExpectExit", "expect-ticking": "ExpectTicking",
 }
 
 

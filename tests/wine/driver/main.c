@@ -17,7 +17,7 @@ static const char usage[] =
     "       driver.exe mouse                    the double-click time and rectangle\n"
     "       driver.exe post TARGET MSG WPARAM LPARAM\n"
     "       driver.exe send TARGET MSG WPARAM LPARAM [MSG WPARAM LPARAM ...]\n"
-    "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\", \"unmenu POS\"\n"
+    "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\", \"unmenu POS\", ticks\n"
     "TARGET is \"main\" (the window of class Wheezle) or a dialog's caption.\n"
     "LPARAM may be #ID, the handle of the target's control ID.\n";
 
