@@ -59,7 +59,8 @@ struct SurfaceOptions {
     Rect rect;                    // screen pixels
     std::string title;            // for the task bar
     const Image *icon = nullptr;  // for the task bar, may be null
-    bool popup = false;           // a popup menu: no task-bar entry, above the rest
+    bool popup = false;           // a popup menu: no task-bar entry (the core
+                                  // stacks it above the windows)
 };
 
 // Keys are Win32 virtual-key codes (VK_TAB 0x09, VK_RETURN 0x0D, VK_ESCAPE
