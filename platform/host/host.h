@@ -3,14 +3,19 @@
 // The core (user32, kernel32, resource) keeps windows, messages, dialogs,
 // controls and menus, and paints every frame itself into a DrawList.  A host
 // only shows those lists on top-level surfaces, reports input, keeps the
-// clock, waits, and sounds tones.  Two hosts exist: sdl/ for real use and
-// headless/ for tests (injected input, a virtual clock, a record of what
-// was shown and sounded).
+// clock, waits, and sounds tones.  The hosts: sdl/ for a desktop, web/ for a
+// browser page and headless/ for tests (injected input, a virtual clock, a
+// record of what was shown and sounded).  Which window is on top, which
+// window the mouse is over and whether a press is a double-click are the
+// core's to decide, never a host's.
 //
 // Glossary
 //   surface   a top-level window of the host: one per top-level Win32
 //             window (the iconic main window, each dialog) and one per open
-//             popup menu.  Placed in screen pixels.
+//             popup menu.  Placed in screen pixels.  The core keeps their
+//             stack: a host without a window manager paints them on its
+//             screen in the order the core gives (stackSurfaces); a host
+//             with one leaves the stacking to it.
 //   draw list what one surface shows, in surface pixels, painted in order.
 //   tone      a sine-like note of a frequency and a length, heard whole
 //             before playTone returns.
@@ -54,7 +59,8 @@ struct SurfaceOptions {
     Rect rect;                    // screen pixels
     std::string title;            // for the task bar
     const Image *icon = nullptr;  // for the task bar, may be null
-    bool popup = false;           // a popup menu: no task-bar entry, above the rest
+    bool popup = false;           // a popup menu: no task-bar entry (the core
+                                  // stacks it above the windows)
 };
 
 // Keys are Win32 virtual-key codes (VK_TAB 0x09, VK_RETURN 0x0D, VK_ESCAPE
@@ -78,12 +84,16 @@ struct InputEvent {
         FocusLost,     // the surface lost the keyboard (cancels drags, menus)
     };
     Kind kind = Kind::MouseMove;
+    // For the mouse, the surface its window system reported the event on,
+    // position in that surface's pixels (outside it while a button is
+    // held); or 0, position in screen pixels, from a host without a window
+    // manager: the core finds the window under it.  For keys, the surface
+    // that had the keyboard (0: the core's active window).
     SurfaceId surface = 0;
-    Point position;         // surface pixels, for mouse events; the
-                            // position may lie outside the surface
-                            // while a button is held
-    int button = 0;         // 1 left, 2 middle, 3 right
-    int clicks = 1;         // 2 for the second press of a double-click
+    Point position;
+    uint64_t timeMs = 0;    // when it happened, on the nowMs() clock
+    int button = 0;         // 1 left, 2 middle, 3 right; every press is
+                            // reported alike (the core counts the clicks)
     uint16_t key = 0;       // virtual-key code
     uint8_t modifiers = 0;  // Modifier bits held at the time
     bool repeat = false;
@@ -114,6 +124,11 @@ public:
     virtual void giveKeyboard(SurfaceId surface) = 0;
     // Lines and borders are this many pixels thick (2 on a high-DPI screen).
     virtual int pixelScale() const = 0;
+    // The shown surfaces, lowest first, as the core stacks them; called
+    // whenever that order changes.  A host without a window manager paints
+    // them in this order; one with a window manager ignores it (raising
+    // follows from giveKeyboard).
+    virtual void stackSurfaces(const std::vector<SurfaceId> &lowestFirst) = 0;
 
     // ---- text ----
     virtual FontMetrics fontMetrics() const = 0;

@@ -17,6 +17,12 @@ namespace winapi {
 
 namespace {
 
+struct ButtonState : ClassState {
+    bool pushed = false;         // drawn pressed
+    bool mouseTracking = false;  // the left button went down on it and is held
+    bool spaceHeld = false;      // Space went down while it had the focus
+};
+
 Point unpack(LPARAM l) { return Point{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
 void clicked(HWND h) {
@@ -26,15 +32,16 @@ void clicked(HWND h) {
 }
 
 void setPushed(Window &w, bool pushed) {
-    if (w.button.pushed == pushed) return;
-    w.button.pushed = pushed;
+    ButtonState *b = stateOf<ButtonState>(w);
+    if (!b || b->pushed == pushed) return;
+    b->pushed = pushed;
     invalidate(w.handle);
 }
 
 LRESULT CALLBACK buttonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
-    if (!w) return 0;
-    ButtonState &b = w->button;
+    if (!w || !stateOf<ButtonState>(*w)) return 0;
+    ButtonState &b = *stateOf<ButtonState>(*w);
     switch (message) {
     case WM_CREATE:
         return 0;
@@ -47,7 +54,7 @@ LRESULT CALLBACK buttonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         if (!(w = findWindow(h))) return 0;
         SetCapture(h);
         if (!(w = findWindow(h))) return 0;
-        w->button.mouseTracking = true;
+        stateOf<ButtonState>(*w)->mouseTracking = true;
         setPushed(*w, true);
         return 0;
     case WM_MOUSEMOVE:
@@ -121,14 +128,16 @@ void paintButton(const Window &w, Painter &p) {
         p.edge(r, colors::darkShadow, colors::darkShadow);
         r = inset(r, s);
     }
-    if (w.button.pushed) {
+    const ButtonState *state = stateOf<ButtonState>(w);
+    const bool pushed = state && state->pushed;
+    if (pushed) {
         p.edge(r, colors::shadow, colors::shadow);
     } else {
         p.raised(r);
     }
 
     Label label = parseLabel(w.text);
-    int shift = w.button.pushed ? s : 0;
+    int shift = pushed ? s : 0;
     Point at{(p.bounds().width - textWidth(label.shown)) / 2 + shift, (p.bounds().height - fontHeight()) / 2 + shift};
     if (w.enabled()) {
         drawLabel(p, at, label, colors::text);
@@ -143,7 +152,9 @@ void paintButton(const Window &w, Painter &p) {
 
 WindowClass buttonClass() {
     return WindowClass{
-        .name = "BUTTON", .kind = ClassKind::Button, .style = CS_DBLCLKS, .proc = buttonProc, .paint = paintButton};
+        .name = "BUTTON", .style = CS_DBLCLKS, .proc = buttonProc, .paint = paintButton, .makeState = [] {
+            return std::unique_ptr<ClassState>(std::make_unique<ButtonState>());
+        }};
 }
 
 }  // namespace winapi

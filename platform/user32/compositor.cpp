@@ -10,9 +10,12 @@
 // draw list when something on it changed, and destroyed once the window
 // is gone.  Nothing is presented twice: a frame equal to the last one is
 // not sent again.  It also tells the host which surface has the keyboard
-// (the active window's).
+// (the active window's), and the order of the shown surfaces: the core's
+// stack of windows (window_stack.cpp), lowest first, and the open popup
+// menus above it all.
 #include "user32/compositor.h"
 
+#include "kernel32/beep.h"
 #include "user32/desktop_icon.h"
 #include "user32/frame.h"
 #include "user32/icons.h"
@@ -58,8 +61,8 @@ host::DrawList paintTopLevel(const Window &top) {
     // paints it again; painting them all the same would make each frame
     // cost what the template asked for.
     Rect whole{0, 0, top.rect.width, top.rect.height};
-    Rect screen = offset(host::current().screen(), -top.rect.x, -top.rect.y);
-    Painter p = Painter(list, whole, host::current().pixelScale()).clippedTo(screen);
+    Rect screen = offset(screenArea(), -top.rect.x, -top.rect.y);
+    Painter p = Painter(list, whole, screenScale()).clippedTo(screen);
     bool active = desktop().active == top.handle;
     if (top.iconic) {
         paintDesktopIcon(top, p, active);
@@ -93,6 +96,8 @@ struct Shown {
 
 struct State {
     std::unordered_map<uint32_t, Shown> windows;  // by window handle
+    std::vector<host::SurfaceId> popups;          // open popup menus, lowest first
+    std::vector<host::SurfaceId> stacked;         // the order the host was last given
     host::SurfaceId keyboard = 0;                 // the surface last given the keyboard
 };
 
@@ -100,6 +105,9 @@ State &state() {
     static State s;
     return s;
 }
+
+// A tone holds the thread: the screen is brought up to date before it.
+[[maybe_unused]] const bool flushesBeforeTones = (setBeforeTone(flushDisplay), true);
 
 // Surfaces of windows that are gone go with them.
 void dropSurfacesOfGoneWindows(host::Host &host) {
@@ -162,6 +170,21 @@ void handOnKeyboard(host::Host &host) {
     host.giveKeyboard(s.keyboard);
 }
 
+// The shown surfaces, lowest first, to the host whenever their order
+// changed.
+void restack(host::Host &host) {
+    State &s = state();
+    std::vector<host::SurfaceId> order;
+    for (HWND top : topLevelWindows()) {
+        auto found = s.windows.find(top.value);
+        if (found != s.windows.end() && found->second.visible) order.push_back(found->second.surface);
+    }
+    order.insert(order.end(), s.popups.begin(), s.popups.end());
+    if (order == s.stacked) return;
+    s.stacked = order;
+    host.stackSurfaces(order);
+}
+
 }  // namespace
 
 void flushDisplay() {
@@ -170,7 +193,38 @@ void flushDisplay() {
     std::vector<HWND> tops = topLevelWindows();
     for (HWND top : tops)
         if (Window *w = findWindow(top)) update(host, *w);
+    restack(host);
     handOnKeyboard(host);
+}
+
+Rect screenArea() { return host::current().screen(); }
+
+int screenScale() { return std::max(1, host::current().pixelScale()); }
+
+host::SurfaceId openPopupSurface(Rect rect, const host::DrawList &frame) {
+    host::Host &host = host::current();
+    host::SurfaceOptions options;
+    options.rect = rect;
+    options.popup = true;
+    host::SurfaceId surface = host.createSurface(options);
+    if (!surface) return 0;
+    host.present(surface, frame);
+    state().popups.push_back(surface);
+    restack(host);
+    host.showSurface(surface, true);
+    return surface;
+}
+
+void presentPopup(host::SurfaceId surface, const host::DrawList &frame) {
+    if (surface) host::current().present(surface, frame);
+}
+
+void closePopupSurface(host::SurfaceId surface) {
+    if (!surface) return;
+    host::Host &host = host::current();
+    std::erase(state().popups, surface);
+    host.destroySurface(surface);
+    restack(host);
 }
 
 void presentAgain(host::SurfaceId surface) {

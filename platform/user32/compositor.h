@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/host.h"
+#include "user32/geometry.h"
 
 namespace winapi {
 
@@ -15,6 +16,16 @@ void flushDisplay();
 
 // The host asked for a surface to be shown again (it was exposed).
 void presentAgain(host::SurfaceId surface);
+
+// The screen the windows are placed on, in pixels, and its pixel scale
+// (lines are this thick).
+Rect screenArea();
+int screenScale();
+
+// A popup menu's surface: above every window, until it is closed.
+host::SurfaceId openPopupSurface(Rect rect, const host::DrawList &frame);
+void presentPopup(host::SurfaceId surface, const host::DrawList &frame);
+void closePopupSurface(host::SurfaceId surface);
 
 // The surface showing a top-level window, 0 for none.
 host::SurfaceId surfaceOfWindow(HWND top);

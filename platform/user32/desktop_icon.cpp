@@ -5,6 +5,7 @@
 // up in slots along the bottom of the screen.
 #include "user32/desktop_icon.h"
 
+#include "user32/compositor.h"
 #include "user32/icons.h"
 #include "user32/text.h"
 
@@ -20,7 +21,7 @@ constexpr int kGap = 3;  // between icon and caption
 }  // namespace
 
 Rect desktopIconSize() {
-    int s = std::max(1, host::current().pixelScale());
+    int s = screenScale();
     return Rect{0, 0, kCellWidth * s, (kTop + kIconPixels + kGap + 2 + 3) * s + fontHeight()};
 }
 

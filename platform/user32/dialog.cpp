@@ -107,10 +107,11 @@ bool createControls(HWND dialog, const resource::DialogTemplate &tpl, HINSTANCE 
         c.parent = dialog;
         c.id = static_cast<int16_t>(item.id);  // -1 stays -1
         c.instance = instance;
-        if (!c.windowClass || !createWindow(c)) return false;
+        HWND control = c.windowClass ? createWindow(c) : HWND(nullptr);
+        if (!control) return false;
         Window *d = findWindow(dialog);
-        bool isDefault = c.windowClass->kind == ClassKind::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-        if (d && isDefault && !d->dialog->templateDefault) d->dialog->templateDefault = c.id;
+        bool isDefault = (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+        if (d && isDefault && !d->dialog()->templateDefault) d->dialog()->templateDefault = c.id;
     }
     return true;
 }
@@ -128,8 +129,8 @@ HWND buildDialog(const resource::DialogTemplate &tpl, HINSTANCE instance, HWND o
 
 LRESULT CALLBACK dialogProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     Window *w = findWindow(h);
-    if (!w || !w->dialog) return DefWindowProcA(h, message, wParam, lParam);
-    if (DLGPROC proc = w->dialog->proc) {
+    if (!w || !w->dialog()) return DefWindowProcA(h, message, wParam, lParam);
+    if (DLGPROC proc = w->dialog()->proc) {
         LRESULT handled = proc(h, message, wParam, lParam);
         if (handled) return handled;
         w = findWindow(h);
@@ -156,7 +157,9 @@ void paintDialog(const Window &, Painter &p) { p.fill(p.bounds(), colors::face);
 }  // namespace
 
 WindowClass dialogClass() {
-    return WindowClass{.name = "#32770", .kind = ClassKind::Dialog, .proc = dialogProc, .paint = paintDialog};
+    return WindowClass{.name = "#32770", .proc = dialogProc, .paint = paintDialog, .makeState = [] {
+                           return std::unique_ptr<ClassState>(std::make_unique<DialogState>());
+                       }};
 }
 
 }  // namespace winapi
@@ -177,7 +180,7 @@ LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
     HWND top = rootOf(owner);
     HWND dialog = buildDialog(*tpl, instance, top);
     if (!dialog) return -1;
-    findWindow(dialog)->dialog->proc = proc;
+    findWindow(dialog)->dialog()->proc = proc;
 
     bool ownerDisabled = top && IsWindowEnabled(top);
     if (ownerDisabled) EnableWindow(top, FALSE);
@@ -186,10 +189,10 @@ LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
     LRESULT focusAsked = SendMessageA(dialog, WM_INITDIALOG, firstTab.value, param);
     focusAfterInit(dialog, firstTab, focusAsked != 0);
     Window *d = findWindow(dialog);
-    if (d && !d->dialog->ended) ShowWindow(dialog, SW_SHOWNORMAL);
+    if (d && !d->dialog()->ended) ShowWindow(dialog, SW_SHOWNORMAL);
 
     MSG msg{};
-    for (d = findWindow(dialog); d && !d->dialog->ended; d = findWindow(dialog)) {
+    for (d = findWindow(dialog); d && !d->dialog()->ended; d = findWindow(dialog)) {
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             // The thread is quitting: leave the quit for the loop outside.
             PostQuitMessage(static_cast<int>(msg.wParam));
@@ -202,7 +205,7 @@ LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
     }
 
     d = findWindow(dialog);
-    LONG result = d && d->dialog->ended ? d->dialog->result : 0;
+    LONG result = d && d->dialog()->ended ? d->dialog()->result : 0;
     if (ownerDisabled && findWindow(top)) EnableWindow(top, TRUE);
     DestroyWindow(dialog);
     return result;
@@ -210,9 +213,9 @@ LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
 
 BOOL WINAPI EndDialog(HWND h, LONG result) {
     Window *w = findWindow(h);
-    if (!w || !w->dialog) return FALSE;
-    w->dialog->ended = true;
-    w->dialog->result = result;
+    if (!w || !w->dialog()) return FALSE;
+    w->dialog()->ended = true;
+    w->dialog()->result = result;
     return TRUE;
 }
 
@@ -226,7 +229,7 @@ HWND WINAPI GetDlgItem(HWND h, int id) {
 
 BOOL WINAPI MapDialogRect(HWND h, LPRECT r) {
     Window *w = findWindow(h);
-    if (!w || !w->dialog || !r) return FALSE;
+    if (!w || !w->dialog() || !r) return FALSE;
     BaseUnits base = baseUnits();
     r->left = mulDiv(r->left, base.x, 4);
     r->right = mulDiv(r->right, base.x, 4);

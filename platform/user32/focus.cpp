@@ -1,9 +1,10 @@
 // Activation, the keyboard focus and the mouse capture, and the rules that
 // move them: the core's one home for "who gets the keyboard".
 //
-//   activation   one top-level window is active (its caption is lit) and
-//                its surface has the host's keyboard (the compositor tells
-//                the host).  Showing a window activates it unless the show
+//   activation   one top-level window is active (its caption is lit), it
+//                is brought to the top of the stack with the windows it
+//                owns, and its surface has the host's keyboard (the
+//                compositor tells the host).  Showing a window activates it unless the show
 //                command says otherwise; a window that is hidden, destroyed
 //                or disabled hands the activation to its owner, or else to
 //                the uppermost other window that can take it.
@@ -47,7 +48,7 @@ bool canTakeActivation(HWND h, HWND except) {
 // The dialog a control belongs to, if its top-level window is one.
 Window *dialogOf(HWND h) {
     Window *root = findWindow(rootOf(h));
-    return root && root->dialog ? root : nullptr;
+    return root && root->dialog() ? root : nullptr;
 }
 
 // ---- the default push button ------------------------------------------------------
@@ -74,7 +75,7 @@ void dropBorrowedDefault(HWND from, HWND to) {
     Window *dialog = dialogOf(from);
     if (!dialog || dialog != dialogOf(to) || from == dialog->handle || !findWindow(from)) return;
     Window *button = findWindow(from);
-    if (button->id != dialog->dialog->templateDefault && looksDefault(from)) setDefaultLook(from, false);
+    if (button->id != dialog->dialog()->templateDefault && looksDefault(from)) setDefaultLook(from, false);
 }
 
 }  // namespace
@@ -82,11 +83,11 @@ void dropBorrowedDefault(HWND from, HWND to) {
 void focusByKeyboard(HWND dialog, HWND control) {
     SetFocus(control);
     Window *d = findWindow(dialog);
-    if (!d || !d->dialog || GetFocus() != control) return;
+    if (!d || !d->dialog() || GetFocus() != control) return;
     if (isPushButton(control))
         makeDefault(*d, control);
-    else if (d->dialog->templateDefault)
-        makeDefault(*d, GetDlgItem(dialog, d->dialog->templateDefault));
+    else if (d->dialog()->templateDefault)
+        makeDefault(*d, GetDlgItem(dialog, d->dialog()->templateDefault));
 }
 
 HWND defaultButtonOf(HWND dialog) {
@@ -103,7 +104,7 @@ void moveFocus(HWND to) {
     HWND old = d.focus;
     dropBorrowedDefault(old, to);
     d.focus = to;
-    if (Window *dialog = dialogOf(to); dialog && to != dialog->handle) dialog->dialog->savedFocus = to;
+    if (Window *dialog = dialogOf(to); dialog && to != dialog->handle) dialog->dialog()->savedFocus = to;
     if (findWindow(old)) {
         SendMessageA(old, WM_KILLFOCUS, to.value, 0);
         invalidate(old);
@@ -118,6 +119,7 @@ void activate(HWND top) {
     Window *w = findWindow(top);
     if (!w || w->isChild()) return;
     Desktop &d = desktop();
+    bringToTop(top);
     if (d.active != top) {
         HWND old = d.active;
         d.active = top;
@@ -132,8 +134,8 @@ void activate(HWND top) {
 
 void passDialogFocusOn(HWND dialog) {
     Window *w = findWindow(dialog);
-    if (!w || !w->dialog || desktop().focus != dialog) return;
-    HWND saved = w->dialog->savedFocus;
+    if (!w || !w->dialog() || desktop().focus != dialog) return;
+    HWND saved = w->dialog()->savedFocus;
     bool savedUsable = findWindow(saved) && isWithin(saved, dialog) && isShownChain(saved) && isEnabledChain(saved);
     HWND want = savedUsable ? saved : GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (want) moveFocus(want);

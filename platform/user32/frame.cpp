@@ -6,13 +6,14 @@
 // plus 5 pixels; lines scale with the host's pixel scale.
 #include "user32/frame.h"
 
+#include "user32/compositor.h"
 #include "user32/text.h"
 
 namespace winapi {
 
 namespace {
 
-int scale() { return std::max(1, host::current().pixelScale()); }
+int scale() { return screenScale(); }
 
 void boldText(Painter &p, Point at, std::string_view text, host::Color color) {
     p.text(at, text, color);

@@ -3,8 +3,11 @@
 // Mouse: the window under the pointer gets it (the capture window, while
 // one holds the capture), as client messages in its client pixels or as
 // non-client messages (WM_NC*, the hit-test code in wParam, screen pixels
-// in lParam) over frame and caption.  A press activates its top-level
-// window.  A second press of a double-click is WM_*BUTTONDBLCLK for
+// in lParam) over frame and caption.  The top-level window under it is the
+// one whose surface the window system reported the event on, or, from a
+// host without a window manager, the uppermost in the core's own stack
+// (window_stack.cpp).  A press activates its top-level window.  A second
+// press of a double-click (double_click.cpp) is WM_*BUTTONDBLCLK for
 // classes with CS_DBLCLKS and always on the non-client area.
 //
 // Keyboard: the window with the focus gets WM_KEYDOWN and WM_KEYUP, or
@@ -23,6 +26,7 @@
 #include <deque>
 
 #include "user32/compositor.h"
+#include "user32/double_click.h"
 #include "user32/focus.h"
 #include "user32/frame.h"
 #include "user32/input.h"
@@ -53,26 +57,28 @@ WPARAM heldFlags() {
     return flags;
 }
 
-UINT clientMouseMessage(const host::InputEvent &ev, bool doubleClicks) {
+// The message for a mouse event in a client area; second is true for the
+// second press of a double-click.
+UINT clientMouseMessage(const host::InputEvent &ev, bool second, const Window &w) {
     bool right = ev.button == 3;
     switch (ev.kind) {
     case host::InputEvent::Kind::MouseMove:
         return WM_MOUSEMOVE;
     case host::InputEvent::Kind::ButtonDown:
-        if (ev.clicks >= 2 && doubleClicks) return right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+        if (second && (w.windowClass->style & CS_DBLCLKS)) return right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
         return right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     default:
         return right ? WM_RBUTTONUP : WM_LBUTTONUP;
     }
 }
 
-UINT nonClientMouseMessage(const host::InputEvent &ev) {
+UINT nonClientMouseMessage(const host::InputEvent &ev, bool second) {
     bool right = ev.button == 3;
     switch (ev.kind) {
     case host::InputEvent::Kind::MouseMove:
         return WM_NCMOUSEMOVE;
     case host::InputEvent::Kind::ButtonDown:
-        if (ev.clicks >= 2) return right ? WM_NCRBUTTONDBLCLK : WM_NCLBUTTONDBLCLK;
+        if (second) return right ? WM_NCRBUTTONDBLCLK : WM_NCLBUTTONDBLCLK;
         return right ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN;
     default:
         return right ? WM_NCRBUTTONUP : WM_NCLBUTTONUP;
@@ -99,53 +105,60 @@ HWND enabledPopupOf(HWND top) {
     return nullptr;
 }
 
+// The window a mouse event is for, and how: its hit-test code (HTCLIENT
+// for client messages); null when it is for none.
+struct MouseTarget {
+    HWND window = nullptr;
+    int hit = HTNOWHERE;
+};
+
+MouseTarget aimMouse(const host::InputEvent &ev, Point screen) {
+    using Kind = host::InputEvent::Kind;
+    Desktop &d = desktop();
+    if (findWindow(d.capture)) return MouseTarget{d.capture, HTCLIENT};
+
+    HWND top = topLevelUnder(ev);
+    Window *t = findWindow(top);
+    if (!t || !t->visible()) return {};
+    if (!t->enabled()) {
+        if (ev.kind == Kind::ButtonDown)
+            if (HWND popup = enabledPopupOf(top); popup && d.active != popup) activate(popup);
+        return {};
+    }
+    if (ev.kind == Kind::ButtonDown && d.active != top) activate(top);
+    t = findWindow(top);
+    if (!t) return {};
+
+    int hit = hitTest(*t, Point{screen.x - t->rect.x, screen.y - t->rect.y});
+    if (hit == HTNOWHERE) return {};
+    if (hit != HTCLIENT) return MouseTarget{top, hit};
+    Point origin = clientOrigin(*t);
+    HWND target = childAt(top, Point{screen.x - origin.x, screen.y - origin.y});
+    if (!target) target = top;
+    if (!isEnabledChain(target)) return {};
+    return MouseTarget{target, HTCLIENT};
+}
+
 bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     using Kind = host::InputEvent::Kind;
     if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) return false;
     trackButtons(ev);
     Point screen = screenPosition(ev);
+    MouseTarget aimed = aimMouse(ev, screen);
+    bool second = ev.kind == Kind::ButtonDown && isSecondClick(ev, screen, aimed.window);
+    Window *w = findWindow(aimed.window);
+    if (!w) return false;
     msg = MSG{};
     msg.pt = POINT{screen.x, screen.y};
-
-    Desktop &d = desktop();
-    if (Window *cap = findWindow(d.capture)) {
-        Point origin = clientOrigin(*cap);
-        msg.hwnd = cap->handle;
-        msg.message = clientMouseMessage(ev, (cap->windowClass->style & CS_DBLCLKS) != 0);
-        msg.wParam = heldFlags();
-        msg.lParam = pack(Point{screen.x - origin.x, screen.y - origin.y});
-        return true;
-    }
-
-    HWND top = windowOfSurface(ev.surface);
-    Window *t = findWindow(top);
-    if (!t || !t->visible()) return false;
-    if (!t->enabled()) {
-        if (ev.kind == Kind::ButtonDown)
-            if (HWND popup = enabledPopupOf(top); popup && d.active != popup) activate(popup);
-        return false;
-    }
-    if (ev.kind == Kind::ButtonDown && d.active != top) activate(top);
-    t = findWindow(top);
-    if (!t) return false;
-
-    int hit = hitTest(*t, Point{screen.x - t->rect.x, screen.y - t->rect.y});
-    if (hit == HTNOWHERE) return false;
-    if (hit != HTCLIENT) {
-        msg.hwnd = top;
-        msg.message = nonClientMouseMessage(ev);
-        msg.wParam = static_cast<WPARAM>(hit);
+    msg.hwnd = aimed.window;
+    if (aimed.hit != HTCLIENT) {
+        msg.message = nonClientMouseMessage(ev, second);
+        msg.wParam = static_cast<WPARAM>(aimed.hit);
         msg.lParam = pack(screen);
         return true;
     }
-    Point origin = clientOrigin(*t);
-    HWND target = childAt(top, Point{screen.x - origin.x, screen.y - origin.y});
-    if (!target) target = top;
-    if (!isEnabledChain(target)) return false;
-    Window *w = findWindow(target);
-    origin = clientOrigin(*w);
-    msg.hwnd = target;
-    msg.message = clientMouseMessage(ev, (w->windowClass->style & CS_DBLCLKS) != 0);
+    Point origin = clientOrigin(*w);
+    msg.message = clientMouseMessage(ev, second, *w);
     msg.wParam = heldFlags();
     msg.lParam = pack(Point{screen.x - origin.x, screen.y - origin.y});
     return true;
@@ -247,20 +260,19 @@ bool endsModalLoop(const host::InputEvent &event) {
     }
 }
 
-std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs) {
-    if (auto ev = takeRawEvent()) return ev;
-    if (!waitForInput(deadlineMs)) return std::nullopt;
-    return takeRawEvent();
-}
-
 bool takeInputMessage(MSG &msg) {
     while (auto ev = takeRawEvent()) {
         if (translate(*ev, msg)) {
-            msg.time = static_cast<DWORD>(host::current().nowMs());
+            msg.time = static_cast<DWORD>(ev->timeMs);
             return true;
         }
     }
     return false;
+}
+
+HWND topLevelUnder(const host::InputEvent &event) {
+    if (event.surface) return windowOfSurface(event.surface);
+    return topLevelAt(screenPosition(event));
 }
 
 Point screenPosition(const host::InputEvent &event) {

@@ -2,7 +2,7 @@
 // into mouse and keyboard messages only when the message loop takes them,
 // so that they go to the windows that exist at that moment (as the
 // platform's input queue does).  Modal loops of the layer (menus, moving a
-// window) take raw events directly.
+// window) take raw events directly (message_queue.h's nextModalInput).
 #pragma once
 
 #include <windows.h>
@@ -22,8 +22,6 @@ bool waitForInput(std::optional<uint64_t> deadlineMs);
 std::optional<host::InputEvent> takeRawEvent();
 // Puts an event back at the front, for the message loop to handle.
 void pushBackRawEvent(const host::InputEvent &event);
-// Waits for and takes the next raw event (for modal loops).
-std::optional<host::InputEvent> nextRawEvent(std::optional<uint64_t> deadlineMs);
 
 // The events that every modal loop of the layer answers alike: a frame to
 // present again, a close request (left for the message loop, after the
@@ -37,6 +35,9 @@ bool takeInputMessage(MSG &msg);
 
 // The screen position of a mouse event.
 Point screenPosition(const host::InputEvent &event);
+// The top-level window a mouse event is over: the one of the surface the
+// window system named, or else the uppermost in the core's stack.
+HWND topLevelUnder(const host::InputEvent &event);
 
 // Whether the keys that modify others are held, as the last event said.
 bool shiftHeld();

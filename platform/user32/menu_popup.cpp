@@ -8,16 +8,20 @@
 // cancels, and a letter chooses the item it is underlined in (or, when
 // several share it, moves the highlight between them).  Greyed items can
 // be highlighted but not chosen.  The host closing a window or taking the
-// keyboard away cancels the menu.  A system menu opened by a press on the
+// keyboard away cancels the menu, and so does its window going away.
+// Timers keep ticking meanwhile: WM_TIMER reaches every window as it falls
+// due, as in the message loop.  A system menu opened by a press on the
 // system-menu box closes the window when the box is pressed again as a
 // double-click.
 #include "user32/menu_popup.h"
 #include <algorithm>
 
 #include "user32/compositor.h"
+#include "user32/double_click.h"
 #include "user32/frame.h"
 #include "user32/input.h"
 #include "user32/menu.h"
+#include "user32/message_queue.h"
 #include "user32/paint.h"
 #include "user32/placement.h"
 #include "user32/text.h"
@@ -46,7 +50,7 @@ std::string_view shortcutPart(const MenuItem &item) {
 }
 
 Layout layOut(const Menu &menu, Rect anchor) {
-    int s = std::max(1, host::current().pixelScale());
+    int s = screenScale();
     int border = 3 * s, leftPad = 18 * s, rightPad = 16 * s, gap = 16 * s;
     int itemHeight = fontHeight() + 6 * s, separatorHeight = 8 * s;
     int labels = 0, shortcuts = 0;
@@ -73,7 +77,7 @@ Layout layOut(const Menu &menu, Rect anchor) {
 
 host::DrawList paintMenu(const Menu &menu, const Layout &layout, int highlighted) {
     host::DrawList list;
-    Painter p(list, Rect{0, 0, layout.screenRect.width, layout.screenRect.height}, host::current().pixelScale());
+    Painter p(list, Rect{0, 0, layout.screenRect.width, layout.screenRect.height}, screenScale());
     int s = p.scale();
     p.fill(p.bounds(), colors::face);
     p.raised(p.bounds());
@@ -126,6 +130,12 @@ int stepHighlight(const Menu &menu, int from, int direction) {
     }
     return from;
 }
+
+// The box a system menu dropped from, and its window.
+struct Dropped {
+    Rect closeBox;
+    HWND window = nullptr;
+};
 
 // Where the user is with an open menu.
 struct Choice {
@@ -187,9 +197,11 @@ void point(const Menu &menu, const Layout &layout, Point at, Choice &c) {
 
 // A press outside the menu cancels it, except the second press of a
 // double-click on the box it dropped from, which closes the window.
-void pressButton(const Menu &menu, const Layout &layout, const host::InputEvent &ev, Point at, Rect closeBox,
+void pressButton(const Menu &menu, const Layout &layout, const host::InputEvent &ev, Point at, const Dropped &from,
                  Choice &c) {
-    if (ev.clicks >= 2 && ev.button == 1 && contains(closeBox, at)) {
+    HWND under = contains(layout.screenRect, at) ? HWND(nullptr) : topLevelUnder(ev);
+    bool second = isSecondClick(ev, at, under);
+    if (second && ev.button == 1 && contains(from.closeBox, at) && under == from.window) {
         c.chosen = SC_CLOSE;
         c.done = true;
     } else if (!contains(layout.screenRect, at)) {
@@ -201,23 +213,18 @@ void pressButton(const Menu &menu, const Layout &layout, const host::InputEvent 
 
 }  // namespace
 
-std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox) {
+std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox, HWND owner) {
     Menu *menu = findMenu(handle);
     if (!menu || menu->items.empty()) return std::nullopt;
-    host::Host &host = host::current();
     if (desktop().capture) ReleaseCapture();
     flushDisplay();
 
     Layout layout = layOut(*menu, anchor);
-    host::SurfaceOptions options;
-    options.rect = layout.screenRect;
-    options.popup = true;
-    host::SurfaceId surface = host.createSurface(options);
     Choice c;
     c.highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
-    host.present(surface, paintMenu(*menu, layout, c.highlighted));
-    host.showSurface(surface, true);
+    host::SurfaceId surface = openPopupSurface(layout.screenRect, paintMenu(*menu, layout, c.highlighted));
     int presentedHighlight = c.highlighted;
+    const Dropped from{closeBox, owner};
 
     auto position = [&](const host::InputEvent &ev) {
         if (ev.surface == surface)
@@ -227,10 +234,14 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
 
     while (!c.done) {
         if (c.highlighted != presentedHighlight) {
-            host.present(surface, paintMenu(*menu, layout, c.highlighted));
+            presentPopup(surface, paintMenu(*menu, layout, c.highlighted));
             presentedHighlight = c.highlighted;
         }
-        auto ev = nextRawEvent(std::nullopt);
+        auto ev = nextModalInput();
+        // A timer delivered meanwhile may have changed anything: a menu
+        // whose window has gone goes with it.
+        menu = findMenu(handle);
+        if (!menu || (owner && !findWindow(owner))) break;
         if (!ev) continue;
         using Kind = host::InputEvent::Kind;
         switch (ev->kind) {
@@ -238,7 +249,7 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
             point(*menu, layout, position(*ev), c);
             break;
         case Kind::ButtonDown:
-            pressButton(*menu, layout, *ev, position(*ev), closeBox, c);
+            pressButton(*menu, layout, *ev, position(*ev), from, c);
             break;
         case Kind::ButtonUp:
             choose(*menu, itemAt(layout, position(*ev)), c);
@@ -248,7 +259,7 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
             break;
         case Kind::Exposed:
             if (ev->surface == surface)
-                host.present(surface, paintMenu(*menu, layout, c.highlighted));
+                presentPopup(surface, paintMenu(*menu, layout, c.highlighted));
             else
                 presentAgain(ev->surface);
             break;
@@ -257,7 +268,7 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
             break;
         }
     }
-    host.destroySurface(surface);
+    closePopupSurface(surface);
     return c.chosen;
 }
 
@@ -276,7 +287,7 @@ void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
         box = offset(systemMenuBox(*w), w->rect.x, w->rect.y);
         anchor = box;
     }
-    auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box);
+    auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box, top);
     if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
 }
 

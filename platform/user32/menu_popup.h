@@ -12,10 +12,12 @@ namespace winapi {
 
 // Runs the popup for a menu opened from anchor (screen pixels: the box it
 // drops from, or an empty rectangle at a point); returns the identifier
-// chosen, or nothing when the user cancelled.  fromKeyboard highlights the first item at once.  A
-// double-click inside closeBox (screen pixels: the system-menu box the menu
-// was opened from) chooses SC_CLOSE, as a double-click on that box does.
-std::optional<UINT> trackPopup(HMENU menu, Rect anchor, bool fromKeyboard, Rect closeBox = Rect{});
+// chosen, or nothing when the user cancelled.  fromKeyboard highlights the
+// first item at once.  A double-click inside closeBox (screen pixels: the
+// system-menu box of owner that the menu was opened from) chooses
+// SC_CLOSE, as a double-click on that box does.
+std::optional<UINT> trackPopup(HMENU menu, Rect anchor, bool fromKeyboard, Rect closeBox = Rect{},
+                               HWND owner = nullptr);
 
 // Opens the window's system menu and posts the command chosen to it as
 // WM_SYSCOMMAND.  Without a point it opens under the system-menu box (or

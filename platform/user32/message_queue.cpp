@@ -5,7 +5,9 @@
 // PostQuitMessage was called and nothing is posted, input (translated from
 // the host's events when taken), and WM_TIMER for a due timer.  With none
 // of these it brings the display up to date and waits for the host, until
-// the next timer is due at the latest.  There is one thread, so SendMessageA
+// the next timer is due at the latest.  The layer's own modal loops (menus,
+// moving a window) take input themselves and deliver the timers that fall
+// due meanwhile, as the platform's do.  There is one thread, so SendMessageA
 // calls the window procedure directly.  The message filters of GetMessageA
 // and PeekMessageA are not supported: every message qualifies.
 #include <deque>
@@ -31,7 +33,7 @@ Queue &queue() {
 }
 
 MSG stamped(MSG msg) {
-    msg.time = static_cast<DWORD>(host::current().nowMs());
+    msg.time = static_cast<DWORD>(clockMs());
     return msg;
 }
 
@@ -46,7 +48,7 @@ bool nextMessage(MSG &msg) {
         return true;
     }
     if (takeInputMessage(msg)) return true;
-    return takeDueTimer(host::current().nowMs(), msg);
+    return takeDueTimer(msg);
 }
 
 }  // namespace
@@ -76,6 +78,18 @@ bool takeQuit(int &exitCode) {
     q.quit = false;
     exitCode = q.exitCode;
     return true;
+}
+
+std::optional<host::InputEvent> nextModalInput() {
+    for (;;) {
+        if (auto ev = takeRawEvent()) return ev;
+        MSG msg;
+        if (takeDueTimer(msg)) {
+            DispatchMessageA(&msg);
+            return std::nullopt;
+        }
+        waitForInput(nextTimerDeadline());
+    }
 }
 
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "host/host.h"
+
 namespace winapi {
 
 void postToQueue(const MSG &msg);
@@ -12,6 +16,12 @@ void forgetPostedFor(HWND h);
 
 void setQuit(int exitCode);
 bool takeQuit(int &exitCode);
+
+// For the layer's own modal loops (a tracked menu, a window being moved):
+// the next raw input event, waiting for it; or nothing once a timer that
+// fell due meanwhile has been delivered to its window, as the platform's
+// loops deliver them, so that the loop looks again at what it works on.
+std::optional<host::InputEvent> nextModalInput();
 
 // Calls the window's procedure (or fails quietly for a bad handle).
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,10 +2,11 @@
 // the window follows the pointer from where the button went down until it
 // is let go.  From the keyboard each arrow moves it 8 pixels, Return or a
 // click leaves it there and Escape puts it back.  An icon moved this way
-// keeps its new place.
+// keeps its new place.  Timers keep ticking meanwhile.
 #include "user32/move_loop.h"
 #include "user32/compositor.h"
 #include "user32/input.h"
+#include "user32/message_queue.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -33,10 +34,10 @@ void runMoveLoop(HWND top, bool byMouse, Point start) {
     if (desktop().capture) ReleaseCapture();
     const Point original{w->rect.x, w->rect.y};
     Point current = original;
-    int step = 8 * std::max(1, host::current().pixelScale());
+    int step = 8 * screenScale();
 
     for (bool done = false; !done;) {
-        auto ev = nextRawEvent(std::nullopt);
+        auto ev = nextModalInput();
         if (!findWindow(top)) return;
         if (!ev) continue;
         using Kind = host::InputEvent::Kind;

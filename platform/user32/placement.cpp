@@ -21,13 +21,12 @@
 
 #include "user32/placement.h"
 
+#include "user32/compositor.h"
 #include "user32/desktop_icon.h"
 
 namespace winapi {
 
 namespace {
-
-host::Rect screenArea() { return host::current().screen(); }
 
 // Moved in from the right and bottom edges (to margin pixels short of
 // them), then from the left and top ones, so that as much as fits is on

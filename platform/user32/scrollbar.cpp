@@ -29,6 +29,22 @@ namespace {
 
 constexpr UINT kRepeatTimer = 1;
 
+enum class ScrollPart { None, LineLeft, LineRight, PageLeft, PageRight, Thumb };
+
+struct ScrollBarState : ClassState {
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    ScrollPart tracking = ScrollPart::None;  // what the held mouse button works
+    Point cursor;                            // last mouse position, client pixels
+    int grabOffset = 0;                      // cursor x minus thumb left at the grab
+    int trackPosition = 0;                   // where a dragged thumb stands
+    bool keyHeld = false;                    // a scrolling key is down
+};
+
+// The state of a window known to be a scroll bar.
+ScrollBarState &scrollOf(const Window &w) { return *stateOf<ScrollBarState>(w); }
+
 struct Geometry {
     int width = 0, height = 0;
     int arrow = 0;   // each arrow button's width
@@ -93,13 +109,13 @@ Point unpack(LPARAM l) { return Point{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
 Window *scrollBar(HWND h) {
     Window *w = findWindow(h);
-    return w && w->kind() == ClassKind::ScrollBar ? w : nullptr;
+    return w && stateOf<ScrollBarState>(*w) ? w : nullptr;
 }
 
 void press(HWND h, Point at) {
     Window *w = findWindow(h);
     Geometry g = geometryOf(*w);
-    ScrollPart part = partAt(g, w->scroll, at);
+    ScrollPart part = partAt(g, scrollOf(*w), at);
     if (part == ScrollPart::None) return;
     if (w->style & WS_TABSTOP) {
         SetFocus(h);
@@ -107,7 +123,7 @@ void press(HWND h, Point at) {
     }
     SetCapture(h);
     if (!(w = findWindow(h))) return;
-    ScrollBarState &s = w->scroll;
+    ScrollBarState &s = scrollOf(*w);
     s.tracking = part;
     s.cursor = at;
     invalidate(h);
@@ -122,9 +138,9 @@ void press(HWND h, Point at) {
 
 void release(HWND h) {
     Window *w = findWindow(h);
-    ScrollPart part = w->scroll.tracking;
-    int position = w->scroll.trackPosition;
-    w->scroll.tracking = ScrollPart::None;
+    ScrollPart part = scrollOf(*w).tracking;
+    int position = scrollOf(*w).trackPosition;
+    scrollOf(*w).tracking = ScrollPart::None;
     KillTimer(h, kRepeatTimer);
     invalidate(h);
     ReleaseCapture();
@@ -133,7 +149,7 @@ void release(HWND h) {
 }
 
 void drag(Window &w, Point at) {
-    ScrollBarState &s = w.scroll;
+    ScrollBarState &s = scrollOf(w);
     s.cursor = at;
     invalidate(w.handle);
     if (s.tracking != ScrollPart::Thumb) return;
@@ -146,7 +162,7 @@ void drag(Window &w, Point at) {
 
 void repeat(HWND h) {
     Window *w = findWindow(h);
-    ScrollBarState &s = w->scroll;
+    ScrollBarState &s = scrollOf(*w);
     if (s.tracking == ScrollPart::None || s.tracking == ScrollPart::Thumb) {
         KillTimer(h, kRepeatTimer);
         return;
@@ -219,9 +235,9 @@ void arrowButton(Painter &p, Rect box, bool pointsLeft, bool pushed, bool enable
 }
 
 LRESULT CALLBACK scrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window *w = findWindow(h);
+    Window *w = scrollBar(h);
     if (!w) return 0;
-    ScrollBarState &s = w->scroll;
+    ScrollBarState &s = scrollOf(*w);
     switch (message) {
     case WM_CREATE:
         return 0;
@@ -274,7 +290,7 @@ LRESULT CALLBACK scrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
 
 void paintScrollBar(const Window &w, Painter &p) {
     Geometry g = geometryOf(w);
-    const ScrollBarState &s = w.scroll;
+    const ScrollBarState &s = scrollOf(w);
     bool enabled = w.enabled();
     p.fill(p.bounds(), colors::light);
 
@@ -294,11 +310,10 @@ void paintScrollBar(const Window &w, Painter &p) {
 }  // namespace
 
 WindowClass scrollBarClass() {
-    return WindowClass{.name = "SCROLLBAR",
-                       .kind = ClassKind::ScrollBar,
-                       .style = CS_DBLCLKS,
-                       .proc = scrollBarProc,
-                       .paint = paintScrollBar};
+    return WindowClass{
+        .name = "SCROLLBAR", .style = CS_DBLCLKS, .proc = scrollBarProc, .paint = paintScrollBar, .makeState = [] {
+            return std::unique_ptr<ClassState>(std::make_unique<ScrollBarState>());
+        }};
 }
 
 }  // namespace winapi
@@ -309,7 +324,7 @@ BOOL WINAPI SetScrollRange(HWND h, int bar, int minimum, int maximum, BOOL redra
     (void)redraw;
     Window *w = scrollBar(h);
     if (!w || bar != SB_CTL) return FALSE;
-    ScrollBarState &s = w->scroll;
+    ScrollBarState &s = scrollOf(*w);
     s.minimum = std::min(minimum, maximum);
     s.maximum = std::max(minimum, maximum);
     s.position = std::clamp(s.position, s.minimum, s.maximum);
@@ -321,7 +336,7 @@ int WINAPI SetScrollPos(HWND h, int bar, int position, BOOL redraw) {
     (void)redraw;
     Window *w = scrollBar(h);
     if (!w || bar != SB_CTL) return 0;
-    ScrollBarState &s = w->scroll;
+    ScrollBarState &s = scrollOf(*w);
     int previous = s.position;
     s.position = std::clamp(position, s.minimum, s.maximum);
     invalidate(h);
@@ -331,13 +346,13 @@ int WINAPI SetScrollPos(HWND h, int bar, int position, BOOL redraw) {
 int WINAPI GetScrollPos(HWND h, int bar) {
     Window *w = scrollBar(h);
     if (!w || bar != SB_CTL) return 0;
-    return w->scroll.position;
+    return scrollOf(*w).position;
 }
 
 BOOL WINAPI GetScrollRange(HWND h, int bar, int *minimum, int *maximum) {
     Window *w = scrollBar(h);
     if (!w || bar != SB_CTL || !minimum || !maximum) return FALSE;
-    *minimum = w->scroll.minimum;
-    *maximum = w->scroll.maximum;
+    *minimum = scrollOf(*w).minimum;
+    *maximum = scrollOf(*w).maximum;
     return TRUE;
 }

@@ -33,7 +33,7 @@ void becomeMaximized(Window &w) {
     if (!w.iconic && !w.maximized) w.normalRect = w.rect;
     w.iconic = false;
     w.maximized = true;
-    w.rect = host::current().screen();
+    w.rect = screenArea();
 }
 
 }  // namespace

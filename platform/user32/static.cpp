@@ -18,6 +18,10 @@ namespace winapi {
 
 namespace {
 
+struct StaticState : ClassState {
+    HICON icon = nullptr;  // SS_ICON: the picture, null when not found
+};
+
 bool isIcon(const Window &w) { return (w.style & SS_TYPEMASK) == SS_ICON; }
 
 HICON iconNamed(HINSTANCE instance, const std::string &name) {
@@ -36,9 +40,9 @@ LRESULT CALLBACK staticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     if (!w) return 0;
     switch (message) {
     case WM_CREATE:
-        if (isIcon(*w)) {
-            w->statics.icon = iconNamed(w->instance, w->text);
-            if (const host::Image *image = iconImage(w->statics.icon)) {
+        if (StaticState *state = stateOf<StaticState>(*w); state && isIcon(*w)) {
+            state->icon = iconNamed(w->instance, w->text);
+            if (const host::Image *image = iconImage(state->icon)) {
                 w->rect.width = image->width;
                 w->rect.height = image->height;
             }
@@ -56,7 +60,8 @@ LRESULT CALLBACK staticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
 
 void paintStatic(const Window &w, Painter &p) {
     if (isIcon(w)) {
-        if (const host::Image *image = iconImage(w.statics.icon)) p.picture(Point{0, 0}, image);
+        const StaticState *state = stateOf<StaticState>(w);
+        if (const host::Image *image = state ? iconImage(state->icon) : nullptr) p.picture(Point{0, 0}, image);
         return;
     }
     Rect r = p.bounds();
@@ -78,8 +83,13 @@ void paintStatic(const Window &w, Painter &p) {
 }  // namespace
 
 WindowClass staticClass() {
-    return WindowClass{
-        .name = "STATIC", .kind = ClassKind::Static, .style = 0, .proc = staticProc, .paint = paintStatic};
+    return WindowClass{.name = "STATIC",
+                       .style = 0,
+                       .proc = staticProc,
+                       .paint = paintStatic,
+                       .makeState = [] { return std::unique_ptr<ClassState>(std::make_unique<StaticState>()); },
+                       // The mouse passes through a static control unless it asks for it.
+                       .mouseThrough = [](const Window &w) { return !(w.style & SS_NOTIFY); }};
 }
 
 }  // namespace winapi

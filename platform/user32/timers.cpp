@@ -24,7 +24,10 @@ std::vector<Timer> &timers() {
 
 }  // namespace
 
-bool takeDueTimer(uint64_t nowMs, MSG &msg) {
+uint64_t clockMs() { return host::current().nowMs(); }
+
+bool takeDueTimer(MSG &msg) {
+    const uint64_t nowMs = clockMs();
     Timer *first = nullptr;
     for (Timer &t : timers())
         if (t.due <= nowMs && (!first || t.due < first->due)) first = &t;
@@ -55,7 +58,7 @@ using namespace winapi;
 
 UINT WINAPI SetTimer(HWND h, UINT id, UINT elapse, void *callback) {
     if (!findWindow(h) || callback) return 0;
-    uint64_t due = host::current().nowMs() + std::max<UINT>(elapse, 1);
+    uint64_t due = clockMs() + std::max<UINT>(elapse, 1);
     for (Timer &t : timers()) {
         if (t.window == h && t.id == id) {
             t.interval = std::max<UINT>(elapse, 1);

@@ -9,7 +9,11 @@
 
 namespace winapi {
 
-bool takeDueTimer(uint64_t nowMs, MSG &msg);
+// The host's clock, in ms: what timers, and the times of messages, count by.
+uint64_t clockMs();
+
+// A due timer's WM_TIMER, if one is due now.
+bool takeDueTimer(MSG &msg);
 std::optional<uint64_t> nextTimerDeadline();
 void killTimersOf(HWND h);
 

@@ -41,7 +41,6 @@ constexpr uint16_t kFirstAtom = 0xC000;  // class atoms, as the platform numbers
 struct Tables {
     std::deque<WindowClass> classes;  // stable addresses
     std::unordered_map<uint32_t, std::unique_ptr<Window>> windows;
-    std::vector<HWND> topLevels;
     uint32_t nextHandle = 0x00010010;
     Desktop desktop;
 };
@@ -104,8 +103,6 @@ const WindowClass *classFromWin32(LPCSTR name) {
 }
 
 }  // namespace
-
-const std::vector<HWND> &topLevelWindows() { return tables().topLevels; }
 
 // ---- the tree -------------------------------------------------------------------
 
@@ -170,8 +167,7 @@ HWND childAt(HWND parent, Point client) {
     for (HWND child : p->children) {
         Window *c = findWindow(child);
         if (!c || !c->visible() || !contains(c->rect, client)) continue;
-        // Static controls let the mouse through unless they ask for it.
-        if (c->kind() == ClassKind::Static && !(c->style & SS_NOTIFY)) continue;
+        if (c->windowClass->mouseThrough && c->windowClass->mouseThrough(*c)) continue;
         HWND deeper = childAt(child, Point{client.x - c->rect.x, client.y - c->rect.y});
         return deeper ? deeper : child;
     }
@@ -200,13 +196,13 @@ HWND createWindow(const CreateParams &params) {
     window->text = params.text;
     window->rect = params.rect;
     window->normalRect = params.rect;
-    if (params.windowClass->kind == ClassKind::Dialog) window->dialog = std::make_unique<DialogState>();
+    if (params.windowClass->makeState) window->state = params.windowClass->makeState();
 
     t.windows.emplace(handle.value, std::move(window));
     if (child)
         findWindow(params.parent)->children.push_back(handle);
     else
-        t.topLevels.push_back(handle);
+        addToStack(handle);
 
     if (!deliver(handle, WM_NCCREATE, 0, 0) || deliver(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
@@ -257,7 +253,7 @@ void forget(HWND h) {
     if (w->isChild()) {
         if (Window *parent = findWindow(w->parent)) std::erase(parent->children, h);
     } else {
-        std::erase(t.topLevels, h);  // its surface goes at the next flush
+        removeFromStack(h);  // its surface goes at the next flush
     }
     Desktop &d = t.desktop;
     if (d.focus == h) d.focus = nullptr;
@@ -278,7 +274,6 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     Tables &t = tables();
     WindowClass c;
     c.name = wc->lpszClassName;
-    c.kind = ClassKind::Application;
     c.style = wc->style;
     c.proc = wc->lpfnWndProc;
     c.paint = paintClassBackground;

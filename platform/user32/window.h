@@ -17,11 +17,10 @@
 
 #include "host/host.h"
 #include "user32/geometry.h"
+#include "user32/window_stack.h"
 #include "user32/winuser_extra.h"
 
 namespace winapi {
-
-enum class ClassKind { Application, Dialog, Button, Static, ScrollBar };
 
 struct Window;
 class Painter;
@@ -29,44 +28,33 @@ class Painter;
 // it), into a painter clipped to that area.
 using PaintProc = void (*)(const Window &window, Painter &painter);
 
+// What a class keeps in each of its windows (a button's pushed look, a
+// scroll bar's range, a dialog's procedure): each class defines its own,
+// beside its procedure, and makes one for every new window of it.
+struct ClassState {
+    virtual ~ClassState() = default;
+};
+using MakeStateProc = std::unique_ptr<ClassState> (*)();
+// True where the mouse passes through a window of the class to what lies
+// below it, as through a window answering HTTRANSPARENT.
+using MouseThroughProc = bool (*)(const Window &window);
+
 struct WindowClass {
     std::string name;
-    ClassKind kind = ClassKind::Application;
     UINT style = 0;
     WNDPROC proc = nullptr;
     PaintProc paint = nullptr;
+    MakeStateProc makeState = nullptr;
+    MouseThroughProc mouseThrough = nullptr;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
 };
 
-// ---- per-control state ------------------------------------------------------
+// ---- the dialog manager's state of a dialog ----------------------------------------
 
-struct ButtonState {
-    bool pushed = false;         // drawn pressed
-    bool mouseTracking = false;  // the left button went down on it and is held
-    bool spaceHeld = false;      // Space went down while it had the focus
-};
-
-struct StaticState {
-    HICON icon = nullptr;  // SS_ICON: the picture, null when not found
-};
-
-enum class ScrollPart { None, LineLeft, LineRight, PageLeft, PageRight, Thumb };
-
-struct ScrollBarState {
-    int minimum = 0;
-    int maximum = 100;
-    int position = 0;
-    ScrollPart tracking = ScrollPart::None;  // what the held mouse button works
-    Point cursor;                            // last mouse position, client pixels
-    int grabOffset = 0;                      // cursor x minus thumb left at the grab
-    int trackPosition = 0;                   // where a dragged thumb stands
-    bool keyHeld = false;                    // a scrolling key is down
-};
-
-struct DialogState {
+struct DialogState : ClassState {
     DLGPROC proc = nullptr;
     bool ended = false;
     LONG result = 0;
@@ -98,16 +86,17 @@ struct Window {
 
     bool dirty = true;  // top-level windows: to be painted again (invalidate)
 
-    ButtonState button;
-    StaticState statics;
-    ScrollBarState scroll;
-    std::unique_ptr<DialogState> dialog;
+    std::unique_ptr<ClassState> state;  // its class's, if the class keeps any
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }
-    ClassKind kind() const { return windowClass ? windowClass->kind : ClassKind::Application; }
+    // The dialog manager's state, for a dialog; null for any other window.
+    DialogState *dialog() const { return dynamic_cast<DialogState *>(state.get()); }
 };
+
+// The state a window's class keeps in it, if it is of that type.
+template <class State> State *stateOf(const Window &window) { return dynamic_cast<State *>(window.state.get()); }
 
 // Global state of the window manager.
 struct Desktop {
@@ -126,9 +115,6 @@ size_t windowTableSize();
 // compositor does so before the core next waits or sounds a tone).
 void invalidate(HWND h);
 const WindowClass *findClass(std::string_view name);  // any case; built-in classes too
-
-// Top-level windows in creation order (the last is uppermost).
-const std::vector<HWND> &topLevelWindows();
 
 // The top-level window that h belongs to (h itself when top-level).
 HWND rootOf(HWND h);

@@ -211,6 +211,13 @@ HWND WINAPI GetCapture(void);
 HWND WINAPI SetCapture(HWND hWnd);
 BOOL WINAPI ReleaseCapture(void);
 
+/* The mouse: the double-click rule, the window under a point */
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
+UINT WINAPI GetDoubleClickTime(void);
+int WINAPI GetSystemMetrics(int nIndex);
+HWND WINAPI WindowFromPoint(POINT Point);
+
 /* Timers (no callback procedures: WM_TIMER only) */
 UINT WINAPI SetTimer(HWND hWnd, UINT nIDEvent, UINT uElapse, void *lpTimerFunc);
 BOOL WINAPI KillTimer(HWND hWnd, UINT uIDEvent);

@@ -122,6 +122,14 @@ class XDesktop:
     def click(self, x, y, button=1, repeat=1):
         self.xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 100, button)
 
+    def click_twice(self, first, second, apart_ms):
+        """Two left clicks, at first and then at second, the second
+        apart_ms after the first.  They start after a pause longer than any
+        double-click time, so that no click before pairs with them."""
+        time.sleep(0.8)
+        self.xdotool("mousemove", first[0], first[1], "click", 1, "sleep", apart_ms / 1000.0,
+                     "mousemove", second[0], second[1], "click", 1)
+
     def drag(self, start, end, steps=8):
         """Presses the left button at start, moves to end in steps at a
         hand's pace, lets go there."""

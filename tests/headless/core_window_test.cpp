@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,91 @@ TEST_F(WindowTest, BeepSoundsThroughTheHostWithinTheDocumentedRange) {
     EXPECT_EQ(host_.tones()[0].frequency, 440u);
     EXPECT_EQ(host_.tones()[0].lengthMs, 120u);
     EXPECT_EQ(host_.nowMs(), 120u) << "Beep returns once the tone has been heard";
+}
+
+// ---- timers while the layer's own modal loops run ------------------------------------
+
+int ticks = 0;
+HWND destroyedOnThirdTick = nullptr;
+
+LRESULT CALLBACK tickerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && ++ticks == 3 && destroyedOnThirdTick) DestroyWindow(destroyedOnThirdTick);
+    return DefWindowProcA(h, message, wParam, lParam);
+}
+
+int pumpMessages() {
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
+class ModalLoopTest : public WindowTest {
+protected:
+    ModalLoopTest() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = tickerProc;
+        wc.lpszClassName = "Ticker";
+        RegisterClassA(&wc);
+        ticks = 0;
+        destroyedOnThirdTick = nullptr;
+        framed_ = CreateWindowExA(0, "TestWindow", "framed", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+        ShowWindow(framed_, SW_SHOWNORMAL);
+        HWND ticker =
+            CreateWindowExA(0, "Ticker", "ticker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetTimer(ticker, 7, kTickMs, nullptr);
+    }
+
+    void keys(std::initializer_list<std::pair<uint16_t, uint8_t>> pressed) {
+        for (auto [key, modifiers] : pressed) host_.key(key, modifiers);
+        session_->settle();
+    }
+    void wait(uint64_t ms) {
+        host_.advance(ms);
+        session_->settle();
+    }
+
+    static constexpr UINT kTickMs = 100;
+    HWND framed_ = nullptr;
+    std::unique_ptr<headless::Session> session_;
+};
+
+TEST_F(ModalLoopTest, TimersTickWhileTheSystemMenuIsOpenAndWhileAWindowMoves) {
+    session_ = std::make_unique<headless::Session>(host_, pumpMessages);
+
+    keys({{VK_SPACE, host::ModAlt}});
+    ASSERT_NE(host_.openPopup(), nullptr) << "Alt+Space opened the system menu";
+    ticks = 0;
+    wait(1000);
+    EXPECT_NE(host_.openPopup(), nullptr) << "the menu is still open";
+    EXPECT_EQ(ticks, 1000 / kTickMs) << "while the menu is open";
+    keys({{VK_ESCAPE, 0}});
+    EXPECT_EQ(host_.openPopup(), nullptr);
+
+    RECT before{};
+    GetWindowRect(framed_, &before);
+    keys({{VK_SPACE, host::ModAlt}, {'M', 0}});  // the menu's Move: the keyboard moves the window
+    ticks = 0;
+    wait(1000);
+    EXPECT_EQ(ticks, 1000 / kTickMs) << "while the window is being moved";
+    keys({{VK_RIGHT, 0}, {VK_RETURN, 0}});
+    RECT after{};
+    GetWindowRect(framed_, &after);
+    EXPECT_EQ(after.left, before.left + 8) << "the move loop ran until Return";
+}
+
+TEST_F(ModalLoopTest, AMenuWhoseWindowATimerDestroysClosesWithIt) {
+    destroyedOnThirdTick = framed_;
+    session_ = std::make_unique<headless::Session>(host_, pumpMessages);
+    keys({{VK_SPACE, host::ModAlt}});
+    ASSERT_NE(host_.openPopup(), nullptr);
+    wait(1000);
+    EXPECT_FALSE(IsWindow(framed_));
+    EXPECT_EQ(host_.openPopup(), nullptr) << "the menu went with its window";
+    EXPECT_GE(ticks, 3) << "and the timer ticks on";
 }
 
 }  // namespace

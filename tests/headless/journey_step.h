@@ -10,18 +10,20 @@
 
 enum class StepKind {
     DoubleClickIcon,
-    RightClick,  // on the icon, or on a dialog's caption
-    Click,       // at (x, y) in the dialog's units
-    Drag,        // from (x, y) to (toX, toY), dialog units
-    ClickMenu,   // the open popup's item showing text
-    Press,       // keys, in turn
-    Screenshot,  // nothing to take here
+    ClickIconTwice,  // apartMs apart, the second (offX, offY) pixels off
+    RightClick,      // on the icon, or on a dialog's caption
+    Click,           // at (x, y) in the dialog's units
+    Drag,            // from (x, y) to (toX, toY), dialog units
+    ClickMenu,       // the open popup's item showing text
+    Press,           // keys, in turn
+    Screenshot,      // nothing to take here
     ExpectWindow,
     ExpectNoWindow,
     ExpectPlaced,  // the window's left and bottom edges on the screen
     ExpectFocus,
     ExpectTone,  // the next tone heard
     ExpectExit,
+    ExpectTicking,  // a timer on the dialog's thread ticks on for a second
 };
 
 struct JourneyKey {
@@ -43,6 +45,7 @@ struct JourneyStep {
     uint32_t frequency = 0, lengthMs = 0;
     int status = 0;
     int left = 0, bottom = 0;
+    int apartMs = 0, offX = 0, offY = 0;
     const char *where = "";   // file:line
     const char *source = "";  // the step as written
 };

@@ -58,6 +58,15 @@ std::string captionOf(HWND window) {
     return text;
 }
 
+// A window of the runner's own on the program's thread, with a timer.
+constexpr UINT kTickerMs = 50;
+int tickerTicks = 0;
+
+LRESULT CALLBACK tickerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) ++tickerTicks;
+    return DefWindowProcA(h, message, wParam, lParam);
+}
+
 class SharedJourney : public ProgramTest, public ::testing::WithParamInterface<const Journey *> {
 protected:
     // Plays the journey from the program's start, failing the test at the
@@ -69,6 +78,17 @@ private:
     // happened instead.
     std::string play(const JourneyStep &step);
     HWND window(const JourneyStep &step) { return step.icon ? mainWindow() : topLevel(step.window); }
+    // Made at the first step that looks at it.
+    void startTicker() {
+        if (ticker_) return;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = tickerProc;
+        wc.lpszClassName = "JourneyTicker";
+        RegisterClassA(&wc);
+        ticker_ = CreateWindowExA(0, "JourneyTicker", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        SetTimer(ticker_, 1, kTickerMs, nullptr);
+    }
+    HWND ticker_ = nullptr;
     bool shown(const JourneyStep &step) {
         HWND w = window(step);
         return w && IsWindowVisible(w);
@@ -117,6 +137,16 @@ std::string SharedJourney::play(const JourneyStep &step) {
         if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
         doubleClick(iconPoint());
         break;
+    case StepKind::ClickIconTwice: {
+        if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
+        // After a pause longer than a double-click, as a person's.
+        host().advance(1000);
+        host::Point first = iconPoint();
+        click(first);
+        host().advance(static_cast<uint64_t>(step.apartMs));
+        click(host::Point{first.x + step.offX, first.y + step.offY});
+        break;
+    }
     case StepKind::RightClick: {
         HWND w = window(step);
         if (!shown(step)) return std::string("no window ") + step.window + " to right-click";
@@ -151,6 +181,19 @@ std::string SharedJourney::play(const JourneyStep &step) {
         break;
     case StepKind::Screenshot:
         break;  // nothing is on a screen here
+    case StepKind::ExpectTicking: {
+        if (!shown(step)) return std::string("no window ") + step.window + " is shown";
+        startTicker();
+        const int before = tickerTicks;
+        host().advance(1000);
+        settle();
+        const int ticks = tickerTicks - before;
+        if (ticks < 1000 / static_cast<int>(kTickerMs)) {
+            failure << "a timer ticked " << ticks << " times in a second; " << 1000 / kTickerMs << " expected";
+            return failure.str();
+        }
+        break;
+    }
     case StepKind::ExpectWindow:
         if (!shown(step)) return std::string("no window ") + step.window + " is shown";
         break;

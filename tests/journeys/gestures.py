@@ -1,7 +1,7 @@
 """A person's gestures for the journeys, the same on every build that runs
 in an X server: a build's runner mixes this in and gives it `pointer`
-(an object with click(x, y, button, repeat) and drag(start, end) in the
-build's screen pixels), window_rect(name) and dialog(name)."""
+(an object with click(x, y, button, repeat), click_twice(first, second,
+apart_ms) and drag(start, end) in the build's screen pixels), window_rect(name) and dialog(name)."""
 import os
 import sys
 
@@ -13,6 +13,10 @@ import wheezle_tables as tables  # noqa: E402
 class Gestures:
     def double_click_icon(self):
         self.pointer.click(*tables.icon_click_point(self.window_rect("icon")), repeat=2)
+
+    def click_icon_twice(self, apart, off):
+        x, y = tables.icon_click_point(self.window_rect("icon"))
+        self.pointer.click_twice((x, y), (x + off[0], y + off[1]), apart)
 
     def right_click(self, window):
         if window == "icon":

@@ -16,6 +16,11 @@ in dialog units from the dialog's client origin.
 
   Steps a person takes
     double-click icon
+    click icon twice apart MS off DX DY
+                                     two clicks on the icon, the second MS
+                                     ms after the first and DX, DY screen
+                                     pixels off it, after a pause longer
+                                     than a double-click
     right-click icon | right-click DIALOG caption
     click DIALOG ID                  the control's middle
     click DIALOG at X Y              a point of the dialog
@@ -33,6 +38,12 @@ in dialog units from the dialog's client origin.
                                      the next tone heard, in order; every
                                      tone a journey makes must be expected
     expect exit STATUS               the program has ended so
+    expect ticking DIALOG            a timer of a window on the dialog's
+                                     thread goes on ticking for a second,
+                                     where the build can put one there
+                                     (under Wine the driver's probe,
+                                     headless a window of the runner's);
+                                     other builds take it as said
 """
 import glob
 import os
@@ -69,6 +80,8 @@ class Step(NamedTuple):
     status: Optional[int] = None
     left: Optional[int] = None
     bottom: Optional[int] = None
+    apart: Optional[int] = None  # ms between two clicks
+    off: Optional[tuple] = None  # pixels the second click is off the first
 
     def describe(self):
         return "%s `%s`" % (self.where, self.source)
@@ -108,6 +121,11 @@ def parse_step(words, where, source):
     w = words
     if w == ["double-click", "icon"]:
         return make("double-click", window="icon")
+    if len(w) == 8 and w[:3] == ["click", "icon", "twice"] and w[3] == "apart" and w[5] == "off":
+        apart = _number(w[4], where)
+        if apart < 0:
+            raise FormatError("%s: clicks cannot come %d ms apart" % (where, apart))
+        return make("click-twice", window="icon", apart=apart, off=(_number(w[6], where), _number(w[7], where)))
     if w == ["right-click", "icon"]:
         return make("right-click", window="icon")
     if len(w) == 3 and w[0] == "right-click" and w[2] == "caption":
@@ -154,6 +172,8 @@ def parse_step(words, where, source):
             raise FormatError("%s: %d is no key" % (where, ident))
         return make("expect-tone", control=ident, frequency=tables.FREQUENCY[ident],
                     length=_number(w[4], where))
+    if len(w) == 3 and w[:2] == ["expect", "ticking"]:
+        return make("expect-ticking", window=_window(w[2], where, DIALOGS))
     if len(w) == 3 and w[:2] == ["expect", "exit"]:
         return make("expect-exit", status=_number(w[2], where))
     raise FormatError("%s: no such step: %s" % (where, source))

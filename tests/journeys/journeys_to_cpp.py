@@ -16,11 +16,12 @@ import journeys  # noqa: E402
 from journeys import tables  # noqa: E402
 
 KINDS = {
-    "double-click": "DoubleClickIcon", "right-click": "RightClick", "click": "Click",
+    "double-click": "DoubleClickIcon", "click-twice": "ClickIconTwice", "right-click": "RightClick",
+    "click": "Click",
     "drag": "Drag", "click-menu": "ClickMenu", "press": "Press", "screenshot": "Screenshot",
     "expect-window": "ExpectWindow", "expect-no-window": "ExpectNoWindow",
     "expect-placed": "ExpectPlaced", "expect-focus": "ExpectFocus",
-    "expect-tone": "ExpectTone", "expect-exit": "ExpectExit",
+    "expect-tone": "ExpectTone", "expect-exit": "ExpectExit", "expect-ticking": "ExpectTicking",
 }
 
 
@@ -49,6 +50,8 @@ def step_initializer(step):
         fields.append(".frequency = %d, .lengthMs = %d" % (step.frequency, step.length))
     if step.status is not None:
         fields.append(".status = %d" % step.status)
+    if step.apart is not None:
+        fields.append(".apartMs = %d, .offX = %d, .offY = %d" % ((step.apart,) + step.off))
     if step.left is not None:
         fields.append(".left = %d, .bottom = %d" % (step.left, step.bottom))
     fields.append(".where = %s" % c_string(step.where))

@@ -7,6 +7,7 @@ tests/x11/native_journeys.py hold the two desktop builds):
     name, title                  "wine", "the Windows build under Wine"
     start(journey) / stop()      a fresh program showing its icon / end it
     double_click_icon()
+    click_icon_twice(apart, off) two clicks, apart ms and off (dx, dy) pixels
     right_click(window)          "icon", or a dialog's caption
     click(dialog, point)         point in dialog units of that dialog
     drag(dialog, start, end)
@@ -21,6 +22,9 @@ tests/x11/native_journeys.py hold the two desktop builds):
                                  heard; [(frequency, length ms)] so far
     heard()                      the tones heard so far, without waiting
     exit_status()                waits for the program to end
+    timer_ticks(dialog, seconds) (optional) (ticks, expected): what a timer
+                                 of a window on the dialog's thread ticked
+                                 in that time, and what its interval gives
     failure_details()            (optional) what helps after a failure
 
 A journey stops at the first step that fails, as later steps build on
@@ -88,6 +92,9 @@ class Player:
     def _double_click(self, step):
         self.build.double_click_icon()
 
+    def _click_twice(self, step):
+        self.build.click_icon_twice(step.apart, step.off)
+
     def _right_click(self, step):
         self.build.right_click(step.window)
 
@@ -132,6 +139,17 @@ class Player:
                               % ("nowhere" if focus is None else "on %s %s" % (step.window, focus),
                                  step.window, step.control))
             time.sleep(0.05)
+
+    def _expect_ticking(self, step):
+        timer_ticks = getattr(self.build, "timer_ticks", None)
+        if timer_ticks is None:
+            return  # the build cannot put a timer on the program's thread
+        ticks, expected = timer_ticks(step.window, 1.0)
+        # Half the interval's count: a loaded machine delays ticks, a
+        # stopped loop delivers none.
+        if ticks < expected / 2:
+            raise Failure("a timer on the %s's thread ticked %d times in a second; %d expected"
+                          % (step.window, ticks, expected))
 
     def _expect_tone(self, step):
         index = self.tones_expected

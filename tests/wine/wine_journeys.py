@@ -13,6 +13,7 @@ import argparse
 import os
 import signal
 import sys
+import time
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -143,6 +144,15 @@ class WineBuild(Gestures):
 
     def heard(self):
         return self.program.beeps()
+
+    def timer_ticks(self, dialog, seconds):
+        """The probe's own timer, on the program's thread."""
+        caption = tables.CAPTIONS[dialog]
+        before = self.session.probe(caption, "ticks")[0]
+        time.sleep(seconds)
+        after = self.session.probe(caption, "ticks")[0]
+        return (number(after, "count") - number(before, "count"),
+                int(seconds * 1000 / number(after, "ms")))
 
 
 def main():

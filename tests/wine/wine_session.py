@@ -315,6 +315,9 @@ class WineSession:
     def click(self, x, y, button=1, repeat=1):
         self.desk.click(*self._screen(x, y), button=button, repeat=repeat)
 
+    def click_twice(self, first, second, apart_ms):
+        self.desk.click_twice(self._screen(*first), self._screen(*second), apart_ms)
+
     def drag(self, start, end, steps=6):
         """Presses the left button at start, moves to end in steps, releases."""
         self.desk.drag(self._screen(*start), self._screen(*end), steps)

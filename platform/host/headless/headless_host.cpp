@@ -4,14 +4,15 @@
 //   Clock     virtual, starting at 0 ms.  Nothing sleeps: a tone moves the
 //             clock on by its length, and advance(ms) lets time pass with
 //             nothing happening (held buttons auto-repeat meanwhile).
+//   Screen    no window manager: the surfaces are shown in the order the
+//             core stacks them, and the core finds the window under the
+//             mouse itself.
 //   Input     injected at screen positions (press, release, move, click,
 //             doubleClick) or as keys (keyDown, keyUp, key).  Events are
-//             queued and only aimed when the core takes them: a mouse event
-//             goes to the surface that holds the pointer grab (the one the
-//             button went down on) or else to the uppermost shown surface
-//             under its position, in that surface's pixels at that moment;
-//             a key goes to the surface the core gave the keyboard (that of
-//             the active window).
+//             queued and stamped with the virtual clock when the core
+//             takes them: a mouse event in screen pixels, for no surface;
+//             a key for the surface the core gave the keyboard (that of
+//             the active window).  A double-click is two clicks at once.
 //   Font      fixed metrics: height 13, ascent 10, average width 6 (as the
 //             platform's dialog font has); text widths are 7 pixels for
 //             capitals, 3 for blanks and narrow letters and punctuation,
@@ -34,10 +35,6 @@ namespace headless {
 
 namespace {
 
-bool inside(const host::Rect &r, host::Point p) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
-}
-
 int charWidth(unsigned char c) {
     if (std::isupper(c) || c == 'm' || c == 'w') return 7;
     if (c == ' ' || std::strchr("il.,:;'!|", c)) return 3;
@@ -56,7 +53,6 @@ host::SurfaceId HeadlessHost::createSurface(const host::SurfaceOptions &options)
     r.rect = options.rect;
     r.title = options.title;
     r.popup = options.popup;
-    r.stacking = nextStacking_++;
     surfaces_[r.id] = r;
     return r.id;
 }
@@ -66,7 +62,6 @@ void HeadlessHost::destroySurface(host::SurfaceId id) {
     if (it == surfaces_.end()) return;
     it->second.destroyed = true;
     it->second.shown = false;
-    if (grab_ == id) grab_ = 0;
     if (keyboard_ == id) keyboard_ = 0;
 }
 
@@ -78,7 +73,6 @@ void HeadlessHost::showSurface(host::SurfaceId id, bool shown) {
     auto it = surfaces_.find(id);
     if (it == surfaces_.end() || it->second.destroyed) return;
     it->second.shown = shown;
-    if (shown) it->second.stacking = nextStacking_++;
 }
 
 void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
@@ -100,12 +94,11 @@ const SurfaceRecord *HeadlessHost::surface(host::SurfaceId id) const {
 
 std::vector<const SurfaceRecord *> HeadlessHost::shownSurfaces() const {
     std::vector<const SurfaceRecord *> list;
+    for (host::SurfaceId id : stack_)
+        if (const SurfaceRecord *r = surface(id); r && r->shown) list.push_back(r);
+    // Shown a moment before the core stacks them again: on top.
     for (const auto &[id, r] : surfaces_)
-        if (r.shown) list.push_back(&r);
-    std::sort(list.begin(), list.end(), [](auto *a, auto *b) {
-        if (a->popup != b->popup) return !a->popup;
-        return a->stacking < b->stacking;
-    });
+        if (r.shown && std::find(stack_.begin(), stack_.end(), id) == stack_.end()) list.push_back(&r);
     return list;
 }
 
@@ -122,13 +115,6 @@ const SurfaceRecord *HeadlessHost::openPopup() const {
     return found;
 }
 
-const SurfaceRecord *HeadlessHost::surfaceAt(host::Point p) const {
-    auto list = shownSurfaces();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (inside((*it)->rect, p)) return *it;
-    return nullptr;
-}
-
 // ---- text ----------------------------------------------------------------------
 
 host::FontMetrics HeadlessHost::fontMetrics() const { return host::FontMetrics{13, 10, 6}; }
@@ -141,11 +127,10 @@ int HeadlessHost::textWidth(std::string_view text) const {
 
 // ---- input ---------------------------------------------------------------------
 
-void HeadlessHost::press(host::Point screen, int button, int clicks, uint8_t modifiers) {
+void HeadlessHost::press(host::Point screen, int button, uint8_t modifiers) {
     Pending p;
     p.event.kind = host::InputEvent::Kind::ButtonDown;
     p.event.button = button;
-    p.event.clicks = clicks;
     p.event.modifiers = modifiers;
     p.screen = screen;
     pending_.push_back(p);
@@ -174,10 +159,8 @@ void HeadlessHost::click(host::Point screen, int button) {
 }
 
 void HeadlessHost::doubleClick(host::Point screen) {
-    press(screen, 1, 1);
-    release(screen, 1);
-    press(screen, 1, 2);
-    release(screen, 1);
+    click(screen);
+    click(screen);
 }
 
 void HeadlessHost::keyDown(uint16_t key, uint8_t modifiers, bool repeat) {
@@ -219,8 +202,9 @@ void HeadlessHost::advance(uint64_t ms) {
     pending_.push_back(p);
 }
 
-std::optional<host::InputEvent> HeadlessHost::aim(const Pending &p) {
+std::optional<host::InputEvent> HeadlessHost::aim(const Pending &p) const {
     host::InputEvent ev = p.event;
+    ev.timeMs = now_;
     switch (p.kind) {
     case Pending::Kind::Key:
         ev.surface = keyboard_;
@@ -232,21 +216,8 @@ std::optional<host::InputEvent> HeadlessHost::aim(const Pending &p) {
     case Pending::Kind::Mouse:
         break;
     }
-    const SurfaceRecord *target = grab_ ? surface(grab_) : surfaceAt(p.screen);
-    if (!target || target->destroyed) {
-        if (ev.kind == host::InputEvent::Kind::ButtonUp) buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
-        if (buttonsHeld_ == 0) grab_ = 0;
-        return std::nullopt;
-    }
-    ev.surface = target->id;
-    ev.position = host::Point{p.screen.x - target->rect.x, p.screen.y - target->rect.y};
-    if (ev.kind == host::InputEvent::Kind::ButtonDown) {
-        ++buttonsHeld_;
-        grab_ = target->id;
-    } else if (ev.kind == host::InputEvent::Kind::ButtonUp) {
-        buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
-        if (buttonsHeld_ == 0) grab_ = 0;
-    }
+    ev.surface = 0;
+    ev.position = p.screen;
     return ev;
 }
 

@@ -27,7 +27,6 @@ struct SurfaceRecord {
     bool destroyed = false;
     host::DrawList frame;
     int presents = 0;
-    int stacking = 0;  // larger is nearer the viewer
 };
 
 struct ToneRecord {
@@ -49,6 +48,7 @@ public:
     void present(host::SurfaceId surface, const host::DrawList &frame) override;
     void giveKeyboard(host::SurfaceId surface) override;
     int pixelScale() const override { return 1; }
+    void stackSurfaces(const std::vector<host::SurfaceId> &lowestFirst) override { stack_ = lowestFirst; }
     host::FontMetrics fontMetrics() const override;
     int textWidth(std::string_view text) const override;
     uint64_t nowMs() override { return now_; }
@@ -58,7 +58,7 @@ public:
     // ---- what was shown and sounded ----
     const std::vector<ToneRecord> &tones() const { return tones_; }
     const SurfaceRecord *surface(host::SurfaceId id) const;
-    // Shown surfaces, lowest first.
+    // Shown surfaces, lowest first, as the core stacked them.
     std::vector<const SurfaceRecord *> shownSurfaces() const;
     const SurfaceRecord *shownSurfaceTitled(std::string_view title) const;
     // The uppermost shown popup (an open menu), or null.
@@ -66,7 +66,7 @@ public:
     host::SurfaceId keyboardSurface() const { return keyboard_; }
 
     // ---- input, queued for the core ----
-    void press(host::Point screen, int button = 1, int clicks = 1, uint8_t modifiers = 0);
+    void press(host::Point screen, int button = 1, uint8_t modifiers = 0);
     void release(host::Point screen, int button = 1, uint8_t modifiers = 0);
     void move(host::Point screen, uint8_t modifiers = 0);
     void click(host::Point screen, int button = 1);
@@ -94,17 +94,14 @@ private:
         std::optional<uint64_t> until;
     };
 
-    std::optional<host::InputEvent> aim(const Pending &pending);
-    const SurfaceRecord *surfaceAt(host::Point screen) const;
+    std::optional<host::InputEvent> aim(const Pending &pending) const;
 
     host::Rect screen_;
     uint64_t now_ = 0;
     std::map<host::SurfaceId, SurfaceRecord> surfaces_;
     host::SurfaceId nextSurface_ = 1;
-    int nextStacking_ = 1;
+    std::vector<host::SurfaceId> stack_;  // the core's order, lowest first
     host::SurfaceId keyboard_ = 0;
-    host::SurfaceId grab_ = 0;
-    int buttonsHeld_ = 0;
     std::deque<Pending> pending_;
     std::vector<ToneRecord> tones_;
     std::function<void()> yield_;

@@ -73,9 +73,6 @@ struct Surface {
     DrawList lastFrame;
 };
 
-// Win32's double-click rectangle is 4 pixels wide around the first click.
-constexpr int kDoubleClickRadius = 2;
-
 // A variable set to the empty string counts as unset: "SDL_VIDEODRIVER="
 // on a command line chooses no driver.
 const char *setting(const char *name) {
@@ -267,6 +264,10 @@ public:
 
     int pixelScale() const override { return scale_; }
 
+    // The window manager stacks the windows; the core's raise reaches it
+    // through giveKeyboard.
+    void stackSurfaces(const std::vector<SurfaceId> &) override {}
+
     // ---- text ----
 
     FontMetrics fontMetrics() const override { return font_->metrics(); }
@@ -392,6 +393,7 @@ private:
             out.kind = InputEvent::Kind::MouseMove;
             out.surface = e.motion.windowID;
             out.position = Point{e.motion.x, e.motion.y};
+            out.timeMs = e.motion.timestamp;
             return withHeldModifiers(out);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -417,9 +419,8 @@ private:
         out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
         out.surface = button.windowID;
         out.position = Point{button.x, button.y};
+        out.timeMs = button.timestamp;
         out.button = button.button;
-        // A third press is a plain press again, as on Win32.
-        out.clicks = down && button.clicks % 2 == 0 ? 2 : 1;
         holdMouse(button.button, down);
         return true;
     }
@@ -430,12 +431,14 @@ private:
         out.kind = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         out.surface = key.windowID;
         out.repeat = key.repeat != 0;
+        out.timeMs = key.timestamp;
         out.modifiers = modifierBits(key.keysym.mod);
         return out.surface != 0;
     }
 
     bool translateWindowEvent(const SDL_WindowEvent &window, InputEvent &out) {
         out.surface = window.windowID;
+        out.timeMs = window.timestamp;
         switch (window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             out.kind = InputEvent::Kind::CloseRequest;
@@ -522,7 +525,6 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     // The core turns virtual keys into characters itself.
     SDL_StopTextInput();
     const int scale = chooseScale();
-    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(kDoubleClickRadius * scale).c_str());
 
     lookup.join();
     // What fontconfig gave back in the thread's arena (its configuration

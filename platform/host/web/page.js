@@ -7,7 +7,8 @@
 // its timeout passes.  Each event is eight numbers:
 //   kind (1 move, 2 press, 3 release, 4 key down, 5 key up, 6 focus lost,
 //   7 resized), x, y (canvas pixels), button (DOM numbering), keyCode,
-//   modifiers (1 Shift, 2 Ctrl, 4 Alt), repeat, 0.
+//   modifiers (1 Shift, 2 Ctrl, 4 Alt), repeat, and the time it happened
+//   (ms since the page's time origin, the clock of performance.now()).
 //
 // The canvas keeps the keyboard: every key the program knows is kept
 // from the browser (preventDefault), so TAB, arrows, Space, Return and
@@ -95,7 +96,13 @@ var LibraryWheezlePage = {
             var box = WZ.canvas.getBoundingClientRect();
             var x = Math.floor((e.clientX - box.left) * WZ.canvas.width / box.width);
             var y = Math.floor((e.clientY - box.top) * WZ.canvas.height / box.height);
-            WZ.push([kind, x, y, e.button, 0, WZ.modifiers(e), 0, 0]);
+            WZ.push([kind, x, y, e.button, 0, WZ.modifiers(e), 0, WZ.timeOf(e)]);
+        },
+
+        // An event's time on the clock of performance.now(), which is the
+        // one emscripten_get_now reads.
+        timeOf: function(e) {
+            return Math.max(0, Math.floor(e.timeStamp || performance.now()));
         },
 
         browserKeeps: function(e) {
@@ -106,7 +113,7 @@ var LibraryWheezlePage = {
             if (WZ.browserKeeps(e)) return;
             if (kind === 4) WZ.gesture();
             e.preventDefault();
-            WZ.push([kind, 0, 0, 0, e.keyCode, WZ.modifiers(e), e.repeat ? 1 : 0, 0]);
+            WZ.push([kind, 0, 0, 0, e.keyCode, WZ.modifiers(e), e.repeat ? 1 : 0, WZ.timeOf(e)]);
         },
 
         push: function(event) {

@@ -2,12 +2,11 @@
 //
 // Surfaces are pictures on that canvas.  Each keeps its own offscreen
 // picture, painted from its draw list when presented; the page then
-// composes the desktop colour and, lowest first, the shown surfaces where
-// the core placed them: windows in the order they were shown or given the
-// keyboard, popup menus above them all.  The host routes the canvas's
-// input as a window system would: the mouse to the uppermost surface under
-// it (to the one it went down on while a button is held), keys to the
-// surface the core gave the keyboard.
+// composes the desktop colour and the shown surfaces where the core placed
+// them, lowest first in the order the core stacked them.  The page has no
+// window manager: the mouse is reported in canvas pixels, which are screen
+// pixels, for the core to find the window under it; keys go to the core's
+// active window.
 //
 // The modal loops of the program (its message loop, dialog boxes, Beep)
 // run as written: waitEvent and playTone sleep in the page (ASYNCIFY
@@ -15,9 +14,7 @@
 // event, the deadline or the tone's end.  Nothing polls while idle.
 //
 // Scale: devicePixelRatio, rounded, 1 to 4; the canvas has one pixel per
-// device pixel, so scale 2 on a 2x screen is crisp.  Double-clicks: the
-// second press within 500 ms and 4 x 4 pixels (times the scale) of the
-// first, as the platform's defaults.
+// device pixel, so scale 2 on a 2x screen is crisp.
 //
 // Sound: the tone's samples come from host/tone (the same code as the
 // native host), rendered at the audio context's rate and scheduled as one
@@ -46,7 +43,8 @@ namespace {
 
 // What the page writes into wz_wait_event's out[8]:
 //   kind, x, y, button (0 left, 1 middle, 2 right), key code, modifiers,
-//   repeat, 0.  Mouse positions are canvas pixels.
+//   repeat, the time it happened (ms on the emscripten_get_now clock).
+//   Mouse positions are canvas pixels.
 enum PageEvent : int32_t {
     PageMouseMove = 1,
     PageButtonDown = 2,
@@ -57,17 +55,11 @@ enum PageEvent : int32_t {
     PageResized = 7,
 };
 
-constexpr uint64_t kDoubleClickMs = 500;
-constexpr int kDoubleClickRadius = 2;
-
 struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
-    int stacking = 0;  // larger is nearer the viewer
 };
-
-bool inside(const Rect &r, Point p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
 
 // Titles are the program's Windows-1252 strings; the page's tools read
 // UTF-8.  Only Latin-1 is expected in titles; anything above is kept as the
@@ -133,7 +125,6 @@ public:
         Surface &surface = surfaces_[id];
         surface.rect = options.rect;
         surface.popup = options.popup;
-        surface.stacking = nextStacking_++;
         wz_surface_named(id, utf8Of(options.title).c_str());
         return id;
     }
@@ -145,7 +136,6 @@ public:
         surfaces_.erase(it);
         wz_surface_destroy(id);
         if (keyboard_ == id) keyboard_ = 0;
-        if (grab_ == id) grab_ = 0;
         if (shown) compose();
     }
 
@@ -160,7 +150,6 @@ public:
         Surface *surface = find(id);
         if (!surface || surface->shown == shown) return;
         surface->shown = shown;
-        if (shown) surface->stacking = nextStacking_++;
         compose();
     }
 
@@ -168,8 +157,11 @@ public:
         Surface *surface = find(id);
         if (!surface || surface->popup) return;
         keyboard_ = id;
-        surface->stacking = nextStacking_++;
-        if (surface->shown) compose();
+    }
+
+    void stackSurfaces(const std::vector<SurfaceId> &lowestFirst) override {
+        stack_ = lowestFirst;
+        compose();
     }
 
     void present(SurfaceId id, const DrawList &frame) override {
@@ -232,21 +224,12 @@ private:
         return it == surfaces_.end() ? nullptr : &it->second;
     }
 
-    // Shown surfaces, lowest first: windows, then popups.
-    std::vector<std::pair<SurfaceId, const Surface *>> stack() const {
-        std::vector<std::pair<SurfaceId, const Surface *>> list;
-        for (const auto &[id, surface] : surfaces_)
-            if (surface.shown) list.emplace_back(id, &surface);
-        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
-            if (a.second->popup != b.second->popup) return !a.second->popup;
-            return a.second->stacking < b.second->stacking;
-        });
-        return list;
-    }
-
+    // The shown surfaces in the core's order.
     void compose() {
         std::vector<int32_t> placed;
-        for (const auto &[id, surface] : stack()) {
+        for (SurfaceId id : stack_) {
+            const Surface *surface = find(id);
+            if (!surface || !surface->shown) continue;
             placed.push_back(int32_t(id));
             placed.push_back(surface->rect.x);
             placed.push_back(surface->rect.y);
@@ -290,22 +273,10 @@ private:
         return known.number;
     }
 
-    const Surface *surfaceAt(Point p) const {
-        const auto list = stack();
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (inside(it->second->rect, p)) return it->second;
-        return nullptr;
-    }
-
-    SurfaceId idOf(const Surface *surface) const {
-        for (const auto &[id, s] : surfaces_)
-            if (&s == surface) return id;
-        return 0;
-    }
-
     bool translate(const int32_t raw[8], InputEvent &out) {
         out = InputEvent{};
         out.modifiers = uint8_t(raw[5]);
+        out.timeMs = uint64_t(std::max(0, raw[7]));
         switch (raw[0]) {
         case PageMouseMove:
         case PageButtonDown:
@@ -321,8 +292,6 @@ private:
         case PageFocusLost:
             out.kind = InputEvent::Kind::FocusLost;
             out.surface = keyboard_;
-            buttonsHeld_ = 0;
-            grab_ = 0;
             return out.surface != 0;
         case PageResized:
             compose();
@@ -332,53 +301,21 @@ private:
         }
     }
 
-    bool translateMouse(const int32_t raw[8], InputEvent &out) {
-        const Point at{raw[1], raw[2]};
+    // The mouse in screen pixels, for no surface: the core finds the window.
+    static bool translateMouse(const int32_t raw[8], InputEvent &out) {
         const int button = raw[3] == 0 ? 1 : raw[3] == 1 ? 2 : raw[3] == 2 ? 3 : 0;
-        SurfaceId target = grab_;
-        if (!target) target = idOf(surfaceAt(at));
         if (raw[0] == PageMouseMove) {
             out.kind = InputEvent::Kind::MouseMove;
         } else {
             if (!button) return false;
-            const bool down = raw[0] == PageButtonDown;
-            out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+            out.kind = raw[0] == PageButtonDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
             out.button = button;
-            const unsigned bit = 1u << button;
-            if (down) {
-                if (!buttonsHeld_) grab_ = target;
-                buttonsHeld_ |= bit;
-                out.clicks = countClicks(at, button);
-            } else {
-                buttonsHeld_ &= ~bit;
-                if (!buttonsHeld_) grab_ = 0;
-            }
         }
-        const Surface *surface = find(target);
-        if (!surface) return false;
-        out.surface = target;
-        out.position = Point{at.x - surface->rect.x, at.y - surface->rect.y};
+        out.surface = 0;
+        out.position = Point{raw[1], raw[2]};
         return true;
     }
 
-    // 2 for the second press of a double-click; a third press is a plain
-    // press again, as on the platform.
-    int countClicks(Point at, int button) {
-        const uint64_t now = nowMs();
-        const int radius = kDoubleClickRadius * scale_;
-        const bool second = lastPress_.button == button && lastPress_.clicks == 1 &&
-                            now - lastPress_.ms <= kDoubleClickMs && std::abs(at.x - lastPress_.at.x) <= radius &&
-                            std::abs(at.y - lastPress_.at.y) <= radius;
-        lastPress_ = Press{now, at, button, second ? 2 : 1};
-        return lastPress_.clicks;
-    }
-
-    struct Press {
-        uint64_t ms = 0;
-        Point at;
-        int button = 0;
-        int clicks = 0;
-    };
     struct Known {
         uint32_t number = 0;
         int width = 0;
@@ -390,11 +327,8 @@ private:
     DialogFont font_;
     std::map<SurfaceId, Surface> surfaces_;
     SurfaceId nextSurface_ = 1;
-    int nextStacking_ = 1;
-    SurfaceId keyboard_ = 0;  // the core's choice, see giveKeyboard
-    SurfaceId grab_ = 0;      // the surface a held button went down on
-    unsigned buttonsHeld_ = 0;
-    Press lastPress_;
+    std::vector<SurfaceId> stack_;  // the core's order, lowest first
+    SurfaceId keyboard_ = 0;        // the core's choice, see giveKeyboard
     std::unordered_map<const Image *, Known> images_;
     uint32_t nextImage_ = 1;
     std::vector<float> samples_;

@@ -26,6 +26,7 @@ int CommandDialog(int argc, char **argv);
 int CommandGone(int argc, char **argv);
 int CommandTop(int argc, char **argv);
 int CommandThread(int argc, char **argv);
+int CommandMouse(int argc, char **argv);
 int CommandMessages(int argc, char **argv, BOOL send);
 int CommandProbe(int argc, char **argv);
 

@@ -195,3 +195,22 @@ int CommandGone(int argc, char **argv)
     PrintLine("gone\n");
     return 0;
 }
+
+/* The mouse settings the double-click rule reads: its time and rectangle. */
+int CommandMouse(int argc, char **argv)
+{
+    char buffer[256];
+    struct record out;
+
+    (void)argv;
+    if (argc != 0)
+        return Fail("usage", "mouse");
+    record_start(&out, buffer, sizeof buffer);
+    record_kind(&out, "mouse");
+    record_int(&out, "doubleclicktime", (long)GetDoubleClickTime());
+    record_int(&out, "cxdoubleclk", GetSystemMetrics(SM_CXDOUBLECLK));
+    record_int(&out, "cydoubleclk", GetSystemMetrics(SM_CYDOUBLECLK));
+    record_end(&out);
+    PrintLine(buffer);
+    return 0;
+}

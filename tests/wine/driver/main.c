@@ -14,9 +14,10 @@ static const char usage[] =
     "       driver.exe gone TARGET              wait until the window has gone\n"
     "       driver.exe top                      the program's visible top-level windows, now\n"
     "       driver.exe thread TARGET            the owning thread's state (moving, menu, focus and its id)\n"
+    "       driver.exe mouse                    the double-click time and rectangle\n"
     "       driver.exe post TARGET MSG WPARAM LPARAM\n"
     "       driver.exe send TARGET MSG WPARAM LPARAM [MSG WPARAM LPARAM ...]\n"
-    "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\", \"unmenu POS\"\n"
+    "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\", \"unmenu POS\", ticks\n"
     "TARGET is \"main\" (the window of class Wheezle) or a dialog's caption.\n"
     "LPARAM may be #ID, the handle of the target's control ID.\n";
 
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
             return CommandTop(argc, argv);
         if (strcmp(command, "thread") == 0)
             return CommandThread(argc, argv);
+        if (strcmp(command, "mouse") == 0)
+            return CommandMouse(argc, argv);
         if (strcmp(command, "post") == 0)
             return CommandMessages(argc, argv, FALSE);
         if (strcmp(command, "send") == 0)

@@ -1,10 +1,13 @@
 /* The probe library.  The driver hooks it into the program's thread; it
    answers the requests of probe_protocol.h from inside the program, where
    MapDialogRect, GetSystemMenu and GetScrollBarInfo work on the program's
-   own windows.  It reads, and sends the program nothing; the one change it
-   makes is "unmenu POS", which takes an item out of a window's system
+   own windows.  It reads, and sends the program nothing; the changes it
+   makes are two.  "unmenu POS" takes an item out of a window's system
    menu: Wine adds an "About Wine" item that Windows does not have, whose
-   letter A would otherwise take the place of the program's own About. */
+   letter A would otherwise take the place of the program's own About.
+   "ticks" makes, at its first call, a message-only window of its own on
+   the program's thread with a timer, and counts the WM_TIMER the thread's
+   loops deliver to it. */
 
 #include <windows.h>
 #include <stdio.h>
@@ -115,6 +118,44 @@ static void AnswerScrollBar(struct record *out, HWND hwnd, const char *idText)
     record_end(out);
 }
 
+/* "ticks": how many WM_TIMER the ticker has had, every PROBE_TICK_MS
+   since the first request.  The library stays loaded in the program from
+   then on, as the ticker's procedure is in it. */
+static volatile LONG tickCount;
+
+static LRESULT CALLBACK TickerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        tickCount++;
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+static void AnswerTicks(struct record *out)
+{
+    static HWND ticker;
+    HMODULE self;
+
+    if (!ticker && GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                      (LPCSTR)TickerProc, &self)) {
+        WNDCLASSA wc;
+        ZeroMemory(&wc, sizeof wc);
+        wc.lpfnWndProc = TickerProc;
+        wc.hInstance = self;
+        wc.lpszClassName = "WheezleProbeTicker";
+        RegisterClassA(&wc);
+        ticker = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, self, NULL);
+        if (ticker)
+            SetTimer(ticker, 1, PROBE_TICK_MS, NULL);
+    }
+    record_kind(out, "ticks");
+    record_int(out, "ok", ticker != NULL);
+    record_int(out, "count", tickCount);
+    record_int(out, "ms", PROBE_TICK_MS);
+    record_end(out);
+}
+
 /* "unmenu POS": removes the system menu's item at that position. */
 static void AnswerUnmenu(struct record *out, HWND hwnd, const char *positionText)
 {
@@ -147,6 +188,8 @@ static void Answer(HWND hwnd, HWND reply, ATOM requestAtom)
         AnswerScrollBar(&out, hwnd, text + 10);
     else if (strncmp(text, "unmenu ", 7) == 0)
         AnswerUnmenu(&out, hwnd, text + 7);
+    else if (strcmp(text, "ticks") == 0)
+        AnswerTicks(&out);
     else {
         record_kind(&out, "error");
         record_text(&out, "unknown-request", text);

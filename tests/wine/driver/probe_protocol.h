@@ -19,6 +19,9 @@
 /* The hook procedure's exported name. */
 #define PROBE_HOOK_NAME "ProbeHook"
 
+/* The probe's own timer ("ticks"), in ms. */
+#define PROBE_TICK_MS 50
+
 /* Room for an answer; the largest, a menu listing, is far smaller. */
 #define PROBE_ANSWER_SIZE 8192
 
