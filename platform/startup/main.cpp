@@ -43,7 +43,7 @@ constexpr const char *kUsage =
     "\n"
     "Environment:\n"
     "  WHEEZLE_SCALE=N      pixel scale, 1 to 4 (default: the display's DPI / 96)\n"
-    "  WHEEZLE_HOST_INFO=1  print the font, scale and audio device chosen on stderr\n"
+    "  WHEEZLE_HOST_INFO=1  print the scale, font metrics and audio device on stderr\n"
     "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland)\n"
     "  SDL_AUDIODRIVER      SDL's sound output, e.g. pipewire, pulseaudio, alsa\n";
 
