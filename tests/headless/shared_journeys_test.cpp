@@ -114,20 +114,15 @@ std::string SharedJourney::keepPicture(const char *label) {
         bottom = std::max(bottom, std::min(screen.height, s->rect.y + s->rect.height));
     }
     const int width = std::max(0, right - left), height = std::max(0, bottom - top);
-    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3, 0);
-    for (const headless::SurfaceRecord *s : shown) {
-        const host::Image pixels = host().pixels(*s);
-        for (int y = 0; y < pixels.height; ++y)
-            for (int x = 0; x < pixels.width; ++x) {
-                const int px = s->rect.x + x - left, py = s->rect.y + y - top;
-                if (s->rect.x + x < 0 || s->rect.y + y < 0 || px >= width || py >= height || px < 0 || py < 0) continue;
-                const uint32_t pixel = pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)];
-                uint8_t *out = &rgb[(size_t(py) * size_t(width) + size_t(px)) * 3];
-                out[0] = uint8_t(pixel >> 16);
-                out[1] = uint8_t(pixel >> 8);
-                out[2] = uint8_t(pixel);
-            }
-    }
+    // Black wherever no window is, as the other builds keep their pictures.
+    const host::Image pixels = host().screenPixels(host::Color{0, 0, 0});
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(width) * size_t(height) * 3);
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const uint32_t pixel = pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)];
+            rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+        }
     std::string folder = std::string(directory) + "/pictures";
     mkdir(folder.c_str(), 0755);
     folder.append("/").append(buildName());

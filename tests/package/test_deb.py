@@ -140,8 +140,9 @@ class Tree(unittest.TestCase):
         self.assertIn("Architecture: amd64\n", fields)
         depends = re.search(r"^Depends: (.*)$", fields, re.M).group(1)
         names = [d.split()[0] for d in depends.split(", ")]
-        # The dialog font is built in: the program needs no font package.
-        self.assertFalse([n for n in names if n.startswith("fonts-")], names)
+        # The dialog font is built in: the program needs no font package,
+        # nor a font library.
+        self.assertFalse([n for n in names if n.startswith(("fonts-", "libfreetype", "libfontconfig"))], names)
         self.assertIn("libsdl2-2.0-0", names)       # from ${shlibs:Depends}
         self.assertEqual(os.path.basename(deb), "wheezle_%s_amd64.deb" % arguments.version)
 
