@@ -39,7 +39,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace host::web {
