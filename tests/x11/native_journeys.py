@@ -159,7 +159,7 @@ def main():
     parser.add_argument("--results")
     parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
     parser.add_argument("journeys", nargs="*", help="only these journeys")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     only = args.journeys or (runner.with_screenshots() if args.scale != 1 else [])
     tmp = tempfile.mkdtemp(prefix="wheezle-journeys-")
     try:
