@@ -14,17 +14,6 @@ endif()
 
 include(cmake/ProgramResources.cmake)
 
-# The web host's font tables are tested against the SDL host where the
-# tools that make them (python3-freetype, python3-fonttools) are installed.
-execute_process(COMMAND ${WHEEZLE_PYTHON} -c "import freetype, fontTools.subset"
-                RESULT_VARIABLE web_font_tools_missing OUTPUT_QUIET ERROR_QUIET)
-if(web_font_tools_missing)
-    set(web_font_tools_found OFF)
-else()
-    set(web_font_tools_found ON)
-endif()
-option(WHEEZLE_WEB_FONT_TEST "Test the web host's font tables against the SDL host" ${web_font_tools_found})
-
 add_subdirectory(platform)
 
 # The program as a person runs it: on the SDL host.

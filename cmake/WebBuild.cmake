@@ -1,8 +1,8 @@
 # The web build: the program against platform/ on the web host, built by
 # Debian's emscripten into a static folder, ${WHEEZLE_PAGE_DIR}:
 #   index.html        the page: the canvas, and readable words if loading fails
-#   wheezle.js/.wasm  the program, the layer and the host
-#   wheezle-sans.ttf  the dialog font, cut to Windows-1252
+#   wheezle.js/.wasm  the program, the layer (its dialog font compiled in)
+#                     and the host
 # Every URL in it is relative, so any static host serves it as it is.
 #
 # Memory starts at 64 KB: as on the platform, a pointer below that is an
@@ -14,7 +14,6 @@
 # unwind the stack.
 
 set(WHEEZLE_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
-set(WHEEZLE_WEB_FONT ${WHEEZLE_PAGE_DIR}/wheezle-sans.ttf)
 file(MAKE_DIRECTORY ${WHEEZLE_PAGE_DIR})
 
 include(cmake/ProgramResources.cmake)
@@ -32,17 +31,14 @@ target_link_options(wheezle PRIVATE
     -sALLOW_MEMORY_GROWTH
     -sINITIAL_MEMORY=16MB
     -sEXIT_RUNTIME=0
-    -sFILESYSTEM=0
-    "-sEXPORTED_RUNTIME_METHODS=['addRunDependency','removeRunDependency']")
+    -sFILESYSTEM=0)
 
 add_custom_command(
     OUTPUT ${WHEEZLE_PAGE_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/host/web/index.html ${WHEEZLE_PAGE_DIR}/index.html
     DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/web/index.html
     COMMENT "Copying the page")
-# The font comes with its tables (platform/host/web).
 add_custom_target(wheezle_page ALL DEPENDS ${WHEEZLE_PAGE_DIR}/index.html)
-add_dependencies(wheezle_page winapi_web_font)
 add_dependencies(wheezle wheezle_page)
 
 enable_testing()

@@ -12,9 +12,9 @@ set -euo pipefail
 run_packages=(
     cmake make g++ pkg-config python3
     binutils-mingw-w64-i686                           # windres, for the resource script
-    libsdl2-dev libfontconfig-dev libfreetype-dev libx11-dev      # the native host
+    libsdl2-dev libx11-dev                            # the native host
     libpulse-dev                                      # tones to a PulseAudio or PipeWire server
-    fonts-liberation fonts-dejavu-core                # a face close to MS Sans Serif
+    fonts-liberation python3-freetype                 # the dialog font, rasterised at build time
 )
 package_packages=(
     g++-mingw-w64-i686                                # the Windows build
@@ -24,21 +24,20 @@ package_packages=(
     unzip                                             # the zip, looked into
 )
 test_packages=(
-    libgtest-dev
+    libgtest-dev libfreetype-dev                   # the tests; FreeType to check the built-in font against
     xvfb xdotool x11-utils imagemagick                # a real X server, driven and pictured
     python3-numpy python3-xlib                        # measuring sound, the benchmarks' clicks
     wine wine32:i386                                  # the Windows build, run for real
     pulseaudio pulseaudio-utils                       # a sound server of the tests' own, parec
     pipewire pipewire-pulse pipewire-bin wireplumber  # the other one, and pw-record
     dbus-daemon                                       # the session bus WirePlumber needs
-    fonts-urw-base35                                  # a dingbat face, for the unreadable-font test
+    fonts-urw-base35                                  # a dingbat face, for the test without fonts
     clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
     clang-format python3-pyflakes shellcheck          # the linters (scripts/lint.sh)
 )
 
 web_packages=(
     emscripten node-acorn                             # the web build: Debian's toolchain, acorn for its JS tools
-    python3-fonttools python3-freetype                # the page's font, cut and measured
 )
 web_test_packages=(chromium python3-websocket)        # the page in a real browser, driven over DevTools
 

@@ -27,10 +27,12 @@ echo "== the linters"
 "$top/scripts/lint.sh" || status=1
 echo "== sanitized native build: units and headless journeys"
 ctest --preset sanitized || status=1
-echo "== release builds: the real programs in a real X server and under Wine, the packages"
-ctest --preset native -L 'desktop|package' || status=1
+# The page first: journeys_compared, with the desktop builds, compares its
+# journeys' pictures with theirs.
 echo "== the web page in Chromium"
 ctest --preset web || status=1
+echo "== release builds: the real programs in a real X server and under Wine, the packages"
+ctest --preset native -L 'desktop|package' || status=1
 echo "== the readers of outside bytes, fuzzed briefly from their corpus"
 "$top/scripts/fuzz.sh" --quick || status=1
 exit $status

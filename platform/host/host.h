@@ -40,8 +40,9 @@ using base::Rect;
 struct DrawCommand {
     enum class Kind {
         Fill,     // rect filled with color
-        Text,     // text in the dialog font, color, its top-left at
-                  // (rect.x, rect.y), clipped to rect
+        Text,     // text in the dialog font (font/dialog_font.h) at the
+                  // pixel scale, color, its box's top-left at (rect.x,
+                  // rect.y), clipped to rect
         Picture,  // image drawn with its top-left at (rect.x, rect.y),
                   // scaled to rect's size if that differs
     };
@@ -99,13 +100,6 @@ struct InputEvent {
     bool repeat = false;
 };
 
-// The dialog font, as the host resolved it, in pixels.
-struct FontMetrics {
-    int height = 13;  // ascent plus descent
-    int ascent = 10;
-    int averageWidth = 6;  // of "A".."Z" and "a".."z", rounded as Win32 does
-};
-
 class Host {
 public:
     virtual ~Host() = default;
@@ -129,10 +123,6 @@ public:
     // them in this order; one with a window manager ignores it (raising
     // follows from giveKeyboard).
     virtual void stackSurfaces(const std::vector<SurfaceId> &lowestFirst) = 0;
-
-    // ---- text ----
-    virtual FontMetrics fontMetrics() const = 0;
-    virtual int textWidth(std::string_view text) const = 0;
 
     // ---- time and input ----
     virtual uint64_t nowMs() = 0;

@@ -43,7 +43,7 @@ constexpr const char *kUsage =
     "\n"
     "Environment:\n"
     "  WHEEZLE_SCALE=N      pixel scale, 1 to 4 (default: the display's DPI / 96)\n"
-    "  WHEEZLE_HOST_INFO=1  print the font, scale and sound output chosen on stderr,\n"
+    "  WHEEZLE_HOST_INFO=1  print the scale, font metrics and sound output on stderr,\n"
     "                       and whether each note was heard\n"
     "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland)\n"
     "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's)\n"

@@ -12,9 +12,10 @@
 // nothing behind; an owner that is no window fails it with 0.
 //
 // Sizes: dialog units scale by the dialog font's base units, the average
-// character width (x) and the font height (y) that the host reports:
-// pixels = units * base / 4 across and / 8 down, rounded.  The template's
-// face and point size are not looked at: the host has one dialog font.
+// character width (x) and the font height (y) of the dialog font
+// (text.h): pixels = units * base / 4 across and / 8 down, rounded.  The
+// template's face and point size are not looked at: there is one dialog
+// font.
 // Where the dialog goes is placement.h's business, and which control gets
 // the focus when it opens is focus.h's.
 //
@@ -28,6 +29,7 @@
 #include "user32/frame.h"
 #include "user32/paint.h"
 #include "user32/placement.h"
+#include "user32/text.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -40,7 +42,7 @@ struct BaseUnits {
 };
 
 BaseUnits baseUnits() {
-    host::FontMetrics metrics = host::current().fontMetrics();
+    const font::Metrics &metrics = dialogFont().metrics();
     return BaseUnits{std::max(1, metrics.averageWidth), std::max(1, metrics.height)};
 }
 

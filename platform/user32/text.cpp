@@ -1,4 +1,5 @@
-// Labels with '&' markers, word wrapping, and the dialog font's measures.
+// Labels with '&' markers, word wrapping, and the dialog font's measures
+// (the core's own bitmap font, font/dialog_font.h, at the host's scale).
 #include "user32/text.h"
 
 #include <cctype>
@@ -28,9 +29,11 @@ char mnemonicOf(std::string_view text) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(label.shown[label.underline])));
 }
 
-int textWidth(std::string_view text) { return host::current().textWidth(text); }
+const font::DialogFont &dialogFont() { return font::DialogFont::at(host::current().pixelScale()); }
 
-int fontHeight() { return host::current().fontMetrics().height; }
+int textWidth(std::string_view text) { return dialogFont().width(text); }
+
+int fontHeight() { return dialogFont().metrics().height; }
 
 std::vector<std::string> wrapWords(std::string_view text, int width) {
     std::vector<std::string> lines;
@@ -69,8 +72,7 @@ void drawLabel(Painter &painter, Point at, const Label &label, host::Color color
     if (label.underline < 0) return;
     int before = textWidth(std::string_view(label.shown).substr(0, label.underline));
     int letter = textWidth(std::string_view(label.shown).substr(label.underline, 1));
-    host::FontMetrics metrics = host::current().fontMetrics();
-    painter.fill(Rect{at.x + before, at.y + metrics.ascent + 1, letter, painter.scale()}, color);
+    painter.fill(Rect{at.x + before, at.y + dialogFont().metrics().ascent + 1, letter, painter.scale()}, color);
 }
 
 }  // namespace winapi

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "font/dialog_font.h"
 #include "user32/geometry.h"
 
 namespace winapi {
@@ -30,6 +31,8 @@ std::vector<std::string> wrapWords(std::string_view text, int width);
 // Draws a label at a point, with its marked letter underlined.
 void drawLabel(Painter &painter, Point at, const Label &label, host::Color color);
 
+// The dialog font at the display's pixel scale, and its measures.
+const font::DialogFont &dialogFont();
 int textWidth(std::string_view text);
 int fontHeight();
 

@@ -56,7 +56,8 @@ def longest_dotted_run(pixels):
     return best
 
 
-def shows_focus(pixels):
+def shows_focus(pixels, scale=1):
     """Whether a push button's pixels (its rect) show a dotted focus
-    rectangle inside."""
-    return longest_dotted_run(pixels[2:-2, 2:-2]) >= DOTTED_RUN
+    rectangle inside.  At pixel scale 2 its dots are 2 pixels long: every
+    second pixel is looked at."""
+    return longest_dotted_run(pixels[2 * scale:-2 * scale:scale, 2 * scale:-2 * scale:scale]) >= DOTTED_RUN

@@ -40,8 +40,9 @@ const Control kAbout[] = {
     {-1, "STATIC", kText, 16, 67, 117, 8, nullptr},
 };
 
+// The dialog font's base units at scale 1: 6 across, 12 down.
 int across(int units) { return (units * 6 + 2) / 4; }
-int down(int units) { return (units * 13 + 4) / 8; }
+int down(int units) { return (units * 12 + 4) / 8; }
 
 std::string textOf(HWND h) {
     char text[128] = {};

@@ -26,10 +26,11 @@ const Key kKeys[] = {
     {118, "G", 1561, 0, 68}, {120, "A", 1760, 39, 68}, {122, "B-", 1864, 79, 68}, {124, "B", 1974, 118, 68},
 };
 
-// Dialog units to pixels with the headless font's base units, 6 across and
-// 13 down: units * 6 / 4 and units * 13 / 8, halves rounded up.
+// Dialog units to pixels with the dialog font's base units at scale 1, 6
+// across and 12 down (as the native build measures them in Xvfb):
+// units * 6 / 4 and units * 12 / 8, halves rounded up.
 int across(int units) { return (units * 6 + 2) / 4; }
-int down(int units) { return (units * 13 + 4) / 8; }
+int down(int units) { return (units * 12 + 4) / 8; }
 
 void expectPlace(HWND control, int x, int y, int cx, int cy) {
     RECT r = ProgramTest::placeInDialog(control);
@@ -61,7 +62,7 @@ TEST_F(KeyboardJourney, TheDialogHoldsTheTemplatesControlsInItsOrder) {
     RECT client{};
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, 240);  // 160 x 100 units
-    EXPECT_EQ(client.bottom, 163);
+    EXPECT_EQ(client.bottom, 150);
 
     HWND control = GetWindow(dialog, GW_CHILD);
     for (const Key &k : kKeys) {
@@ -86,7 +87,7 @@ TEST_F(KeyboardJourney, TheDialogHoldsTheTemplatesControlsInItsOrder) {
     // The uneven grid, in pixels: the second column and the third row.
     RECT second = placeInDialog(GetDlgItem(dialog, 106)), third = placeInDialog(GetDlgItem(dialog, 103));
     EXPECT_EQ(second.left, 59);
-    EXPECT_EQ(third.top, 44);
+    EXPECT_EQ(third.top, 41);
 
     // What is shown: the caption, and each label once per key that bears it.
     const headless::SurfaceRecord *surface = surfaceOf(dialog);

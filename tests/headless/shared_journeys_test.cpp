@@ -6,7 +6,16 @@
 // core (or of this host).
 //
 // With WHEEZLE_JOURNEY_RESULTS naming a directory, each journey's outcome
-// is added to headless.txt there, in the format of tests/journeys/results.py.
+// is added to headless.txt there, in the format of tests/journeys/results.py,
+// and each screenshot step's picture goes to pictures/headless/ there, in
+// the format of tests/journeys/pictures.py: the program's windows as the
+// other hosts show them (the same painter draws them).
+//
+// WHEEZLE_JOURNEY_SCALE=2 plays at pixel scale 2 (results as headless-2x);
+// the windows' places in the journeys are pixels at scale 1, so those
+// steps are left out there.
+#include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -34,11 +43,19 @@ std::string escaped(const std::string &text) {
     return out;
 }
 
+int journeyScale() {
+    const char *scale = std::getenv("WHEEZLE_JOURNEY_SCALE");
+    return scale && std::string(scale) == "2" ? 2 : 1;
+}
+
+// The build's name in the results.
+std::string buildName() { return journeyScale() == 1 ? "headless" : "headless-2x"; }
+
 // One line of results for compare_builds.py; step 0 means it passed.
 void recordOutcome(const Journey &journey, int failedStep, const std::string &message) {
     const char *directory = std::getenv("WHEEZLE_JOURNEY_RESULTS");
     if (!directory) return;
-    std::string path = std::string(directory) + "/headless.txt";
+    std::string path = std::string(directory).append("/").append(buildName()).append(".txt");
     FILE *f = std::fopen(path.c_str(), "a");
     if (!f) return;
     if (failedStep == 0) {
@@ -93,6 +110,8 @@ private:
         HWND w = window(step);
         return w && IsWindowVisible(w);
     }
+    // Writes what the screen shows of the program's windows.
+    std::string keepPicture(const char *label);
     host::Point iconPoint();
     host::Point dialogPoint(HWND dialog, int x, int y);
     host::Point captionPoint(HWND dialog);
@@ -100,6 +119,41 @@ private:
 
     size_t tonesExpected_ = 0;
 };
+
+std::string SharedJourney::keepPicture(const char *label) {
+    const char *directory = std::getenv("WHEEZLE_JOURNEY_RESULTS");
+    if (!directory) return "";
+    std::vector<const headless::SurfaceRecord *> shown = host().shownSurfaces();
+    const host::Rect screen = host().screen();
+    // The windows' rectangles within the screen, and the rectangle around them.
+    int left = screen.width, top = screen.height, right = 0, bottom = 0;
+    for (const headless::SurfaceRecord *s : shown) {
+        left = std::min(left, std::max(0, s->rect.x));
+        top = std::min(top, std::max(0, s->rect.y));
+        right = std::max(right, std::min(screen.width, s->rect.x + s->rect.width));
+        bottom = std::max(bottom, std::min(screen.height, s->rect.y + s->rect.height));
+    }
+    const int width = std::max(0, right - left), height = std::max(0, bottom - top);
+    // Black wherever no window is, as the other builds keep their pictures.
+    const host::Image pixels = host().screenPixels(host::Color{0, 0, 0});
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(width) * size_t(height) * 3);
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const uint32_t pixel = pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)];
+            rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+        }
+    std::string folder = std::string(directory) + "/pictures";
+    mkdir(folder.c_str(), 0755);
+    folder.append("/").append(buildName());
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder.append("/").append(GetParam()->name).append("-").append(label).append(".pic");
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) return "cannot write " + path;
+    std::fprintf(f, "wheezle picture %d %d\n", width, height);
+    const bool written = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+    return std::fclose(f) == 0 && written ? "" : "cannot write " + path;
+}
 
 host::Point SharedJourney::iconPoint() {
     const headless::SurfaceRecord *icon = host().shownSurfaceTitled("Wheezle");
@@ -180,7 +234,7 @@ std::string SharedJourney::play(const JourneyStep &step) {
         for (int i = 0; i < step.keyCount; ++i) key(step.keys[i].virtualKey, step.keys[i].modifiers);
         break;
     case StepKind::Screenshot:
-        break;  // nothing is on a screen here
+        return keepPicture(step.text);
     case StepKind::ExpectTicking: {
         if (!shown(step)) return std::string("no window ") + step.window + " is shown";
         startTicker();
@@ -202,6 +256,7 @@ std::string SharedJourney::play(const JourneyStep &step) {
         break;
     case StepKind::ExpectPlaced: {
         if (!shown(step)) return std::string("no window ") + step.window + " is shown";
+        if (journeyScale() != 1) break;
         RECT r = screenRect(window(step));
         if (r.left != step.left || r.bottom != step.bottom) {
             failure << step.window << " is at (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
@@ -255,6 +310,7 @@ std::string SharedJourney::play(const JourneyStep &step) {
 }
 
 void SharedJourney::playJourney(const Journey &journey) {
+    host().setPixelScale(journeyScale());
     start();
     int firstFailure = 0;
     auto failed = [&](int stepNumber, const std::string &failure) {

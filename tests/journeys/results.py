@@ -16,6 +16,10 @@ TITLES = {
     "wine": "the Windows build under Wine",
     "native": "the native build in Xvfb",
     "headless": "the native core on the headless host",
+    "web": "the web page in Chromium",
+    "native-2x": "the native build in Xvfb at scale 2",
+    "headless-2x": "the native core on the headless host at scale 2",
+    "web-2x": "the web page in Chromium at scale 2",
 }
 
 

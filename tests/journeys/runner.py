@@ -13,7 +13,10 @@ tests/x11/native_journeys.py hold the two desktop builds):
     drag(dialog, start, end)
     click_menu(text, from_bottom)  the open popup's item (1 = the last)
     press(keys)                  xdotool key names
-    screenshot(label)
+    screenshot(label)            a picture of the screen, and (with a
+                                 results directory) the program's windows'
+                                 as pictures.py keeps them
+    scale                        the pixel scale it runs at (1 or 2)
     wait_shown(window) / wait_gone(window)
     window_rect(dialog)          (x, y, width, height) on the screen
     focus(dialog)                the focused control's identifier, None for
@@ -123,6 +126,8 @@ class Player:
 
     def _expect_placed(self, step):
         x, y, w, h = self.build.window_rect(step.window)
+        if getattr(self.build, "scale", 1) != 1:
+            return  # the journeys give places in pixels at scale 1
         if (x, y + h) != (step.left, step.bottom):
             raise Failure("the %s is at (%d,%d)-(%d,%d): left %d, bottom %d; expected left %d, bottom %d"
                           % (step.window, x, y, x + w, y + h, x, y + h, step.left, step.bottom))
@@ -176,6 +181,16 @@ def forget_screenshots(directory, journey):
     picture from then is not taken for today's."""
     for path in glob.glob(os.path.join(directory, "journey-%s-*.png" % journey)):
         os.remove(path)
+
+
+def with_screenshots():
+    """The journeys that take a picture."""
+    return [j.name for j in journey_files.load() if any(s.kind == "screenshot" for s in j.steps)]
+
+
+def build_name(name, scale):
+    """A build's name in the results: at scale 2, NAME-2x."""
+    return name if scale == 1 else "%s-%dx" % (name, scale)
 
 
 def run(build, results_dir, only=None):

@@ -134,13 +134,15 @@ class Tree(unittest.TestCase):
         self.assertEqual(found, EXPECTED_FILES)
         self.assertTrue(os.access(in_root("usr/bin/wheezle"), os.X_OK))
 
-    def test_control_names_the_version_and_the_dialog_font(self):
+    def test_control_names_the_version_and_no_font(self):
         fields = run("dpkg-deb", "--field", deb, "Package", "Version", "Architecture", "Depends").stdout
         self.assertIn("Version: %s\n" % arguments.version, fields)
         self.assertIn("Architecture: amd64\n", fields)
         depends = re.search(r"^Depends: (.*)$", fields, re.M).group(1)
         names = [d.split()[0] for d in depends.split(", ")]
-        self.assertIn("fonts-liberation", names)
+        # The dialog font is built in: the program needs no font package,
+        # nor a font library.
+        self.assertFalse([n for n in names if n.startswith(("fonts-", "libfreetype", "libfontconfig"))], names)
         self.assertIn("libsdl2-2.0-0", names)       # from ${shlibs:Depends}
         self.assertIn("libstdc++6", names)          # the shared C++ runtime, as Debian links it
         self.assertIn("libpulse0", names)

@@ -1,15 +1,14 @@
-// The SDL host's drawing, without a display: a frame repainted only where
-// it differs from the last must give the very pixels of a full repaint,
-// and the program's 8-bit texts must reach the font as the characters
-// they stand for.
-#include "host/sdl/raster.h"
-#include "host/sdl/font.h"
+// The painter every host shows its surfaces with, in memory: a frame
+// repainted only where it differs from the last must give the very pixels
+// of a full repaint; text takes its colour by the dialog font's coverage,
+// clipped to its rect; pictures blend by their alpha.
+#include "host/raster/raster.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
+#include <vector>
+
+#include "font/dialog_font.h"
 
 namespace {
 
@@ -17,6 +16,7 @@ using host::Color;
 using host::DrawCommand;
 using host::DrawList;
 using host::Rect;
+using host::raster::Canvas;
 
 DrawCommand fill(Rect r, Color c) {
     DrawCommand d;
@@ -59,66 +59,56 @@ DrawList keyboard(int pushed, const host::Image &icon) {
     return frame;
 }
 
+// A picture in memory of its own.
+struct Picture {
+    Picture(int w, int h, uint32_t fill = 0xFF000000u) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    Canvas canvas() { return Canvas{pixels.data(), width, height, width}; }
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
+    int width, height;
+    std::vector<uint32_t> pixels;
+};
+
 class Raster : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        host::sdl::FontFace face;
-        font_ = host::sdl::DialogFont::find(1, face, error);
-        ASSERT_TRUE(font_) << error;
         icon_.width = icon_.height = 32;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) icon_.pixels.push_back((x + y) % 3 ? 0x80FF0000u : 0x00000000u);
     }
-
-    void TearDown() override { font_.reset(); }
-
-    SDL_Surface *blank() { return SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_RGB888); }
-
-    static bool samePixels(SDL_Surface *a, SDL_Surface *b) {
-        for (int y = 0; y < a->h; ++y)
-            if (std::memcmp(static_cast<uint8_t *>(a->pixels) + y * a->pitch,
-                            static_cast<uint8_t *>(b->pixels) + y * b->pitch, size_t(a->w) * 4) != 0)
-                return false;
-        return true;
-    }
-
-    std::unique_ptr<host::sdl::DialogFont> font_;
     host::Image icon_;
 };
 
 TEST_F(Raster, RepaintingWhatChangedGivesTheSamePixelsAsAFullRepaint) {
-    const Rect whole{0, 0, 200, 120};
-    // Push a key under the picture, release it, push one beside it.
-    const int steps[] = {-1, 1, -1, 2, 3};
-    SDL_Surface *kept = blank();
-    SDL_Surface *fresh = blank();
-    DrawList last = keyboard(steps[0], icon_);
-    host::sdl::paint(kept, last, *font_);
-    for (size_t i = 1; i < std::size(steps); ++i) {
-        const DrawList next = keyboard(steps[i], icon_);
-        const Rect region = host::sdl::changedRegion(last, next, whole);
-        // Only the keys that changed, never the whole frame.
-        EXPECT_GT(region.width, 0);
-        EXPECT_LT(region.width * region.height, whole.width * whole.height / 2) << "step " << i;
-        host::sdl::paint(kept, next, *font_, &region);
-        SDL_FillRect(fresh, nullptr, 0);
-        host::sdl::paint(fresh, next, *font_);
-        EXPECT_TRUE(samePixels(kept, fresh)) << "step " << i;
-        last = next;
+    for (int scale : {1, 2}) {
+        const Rect whole{0, 0, 200, 120};
+        // Push a key under the picture, release it, push one beside it.
+        const int steps[] = {-1, 1, -1, 2, 3};
+        Picture kept(200, 120);
+        DrawList last = keyboard(steps[0], icon_);
+        host::raster::paint(kept.canvas(), last, scale);
+        for (size_t i = 1; i < std::size(steps); ++i) {
+            const DrawList next = keyboard(steps[i], icon_);
+            const Rect region = host::raster::changedRegion(last, next, whole);
+            // Only the keys that changed, never the whole frame.
+            EXPECT_GT(region.width, 0);
+            EXPECT_LT(region.width * region.height, whole.width * whole.height / 2) << "step " << i;
+            host::raster::paint(kept.canvas(), next, scale, &region);
+            Picture fresh(200, 120);
+            host::raster::paint(fresh.canvas(), next, scale);
+            EXPECT_EQ(kept.pixels, fresh.pixels) << "scale " << scale << ", step " << i;
+            last = next;
+        }
     }
-    SDL_FreeSurface(kept);
-    SDL_FreeSurface(fresh);
 }
 
 TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
     const Rect whole{0, 0, 200, 120};
     const DrawList before{fill(whole, kFace), fill(Rect{10, 10, 20, 20}, kBlack)};
     DrawList after = before;
-    EXPECT_EQ(host::sdl::changedRegion(before, after, whole).width, 0) << "nothing changed";
+    EXPECT_EQ(host::raster::changedRegion(before, after, whole).width, 0) << "nothing changed";
 
     after[1].rect = Rect{50, 40, 20, 20};
-    const Rect moved = host::sdl::changedRegion(before, after, whole);
+    const Rect moved = host::raster::changedRegion(before, after, whole);
     EXPECT_EQ(moved.x, 10);
     EXPECT_EQ(moved.y, 10);
     EXPECT_EQ(moved.width, 60);
@@ -126,27 +116,118 @@ TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
 
     after = before;
     after[1].color = kWhite;  // the same place, another colour
-    EXPECT_EQ(host::sdl::changedRegion(before, after, whole).width, 20);
+    EXPECT_EQ(host::raster::changedRegion(before, after, whole).width, 20);
 
     after.push_back(fill(Rect{0, 0, 1, 1}, kWhite));
-    const Rect longer = host::sdl::changedRegion(before, after, whole);
+    const Rect longer = host::raster::changedRegion(before, after, whole);
     EXPECT_EQ(longer.width, whole.width);
     EXPECT_EQ(longer.height, whole.height);
 }
 
-TEST(AnsiText, WindowsCodePageBytesBecomeTheirCharacters) {
+TEST(RasterText, InkStaysInTheTextsBoxAndItsRect) {
     struct Case {
-        const char *ansi;
-        const char *utf8;
+        const char *text;
+        Rect rect;  // a height of 0: down to the middle of the capitals
     } const cases[] = {
-        {"Wheezle", "Wheezle"},
-        {"\x80", "\xE2\x82\xAC"},    // euro sign
-        {"caf\xE9", "caf\xC3\xA9"},  // Latin-1 range
-        {"\x93ok\x94", "\xE2\x80\x9Cok\xE2\x80\x9D"},
-        {"\x81\x8D", "??"},  // undefined in the code page
-        {"\xFF", "\xC3\xBF"},
+        {"Wheezle", Rect{10, 5, 100, 30}},   // room to spare: the box alone bounds it
+        {"Wheezle", Rect{10, 5, 12, 30}},    // cut off at the rect's right
+        {"Wheezle", Rect{10, 5, 100, 0}},    // and at its bottom
+        {"Wheezle", Rect{-6, -3, 100, 30}},  // partly off the canvas
     };
-    for (const Case &c : cases) EXPECT_EQ(host::sdl::ansiToUtf8(c.ansi), c.utf8) << c.ansi;
+    for (int scale : {1, 2}) {
+        const font::DialogFont &font = font::DialogFont::at(scale);
+        for (Case c : cases) {
+            if (c.rect.height == 0) c.rect.height = font.metrics().ascent * 3 / 4;
+            Picture p(120, 60, 0xFFFFFFFFu);
+            host::raster::paint(p.canvas(), DrawList{text(c.rect, c.text, kBlack)}, scale);
+            const int right = std::min(c.rect.x + c.rect.width, c.rect.x + font.width(c.text));
+            const int bottom = std::min(c.rect.y + c.rect.height, c.rect.y + font.metrics().height);
+            int inked = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    if (p.at(x, y) == 0xFFFFFF) continue;
+                    ++inked;
+                    EXPECT_TRUE(x >= c.rect.x && x < right && y >= c.rect.y && y < bottom)
+                        << c.text << " at scale " << scale << ": ink at " << x << "," << y;
+                }
+            EXPECT_GT(inked, 0) << "scale " << scale;
+        }
+    }
+}
+
+TEST(RasterText, CoverageBlendsTheColourOverWhatIsThere) {
+    // Black text on white: full coverage is the text's colour, partial
+    // coverage a grey between, and the rest untouched.
+    Picture p(80, 20, 0xFFFFFFFFu);
+    host::raster::paint(p.canvas(), DrawList{text(Rect{0, 0, 80, 20}, "Wheezle", Color{0, 0, 0})}, 1);
+    int black = 0, grey = 0;
+    for (uint32_t pixel : p.pixels) {
+        pixel &= 0xFFFFFF;
+        if (pixel == 0)
+            ++black;
+        else if (pixel != 0xFFFFFF) {
+            ++grey;
+            EXPECT_EQ(pixel & 0xFF, (pixel >> 8) & 0xFF) << "a grey has equal channels";
+        }
+    }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(grey, 0) << "anti-aliased";
+    // A coloured text over a coloured ground: every pixel lies between the two.
+    Picture q(80, 20, 0xFF0000FFu);
+    host::raster::paint(q.canvas(), DrawList{text(Rect{0, 0, 80, 20}, "Wheezle", Color{255, 0, 0})}, 1);
+    for (uint32_t pixel : q.pixels) {
+        const uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+        EXPECT_EQ(green, 0u);
+        EXPECT_NEAR(double(red + blue), 255.0, 1.0) << std::hex << pixel;
+    }
+}
+
+TEST(RasterText, CodePageBytesDrawTheirOwnGlyphs) {
+    // The undefined bytes of Windows-1252 show '?', the soft hyphen shows
+    // nothing, and the euro sign (0x80) is a glyph of its own.
+    auto drawn = [](const char *t) {
+        Picture p(40, 20, 0xFFFFFFFFu);
+        host::raster::paint(p.canvas(), DrawList{text(Rect{0, 0, 40, 20}, t, kBlack)}, 1);
+        return p.pixels;
+    };
+    const auto question = drawn("?");
+    for (const char *undefined : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"})
+        EXPECT_EQ(drawn(undefined), question) << int(uint8_t(undefined[0]));
+    EXPECT_EQ(drawn("\xAD"), drawn(" ")) << "soft hyphen";
+    EXPECT_NE(drawn("\x80"), question);
+    EXPECT_NE(drawn("\x80"), drawn("E"));
+    EXPECT_EQ(font::DialogFont::at(1).width("\xAD"), 0);
+}
+
+TEST(RasterPicture, BlendsByAlphaAndScalesByNearestPixels) {
+    host::Image image;
+    image.width = image.height = 2;
+    // Opaque red, transparent, half-transparent blue, opaque green.
+    image.pixels = {0xFFFF0000u, 0x00123456u, 0x800000FFu, 0xFF00FF00u};
+    Picture p(8, 8, 0xFFFFFFFFu);
+    host::raster::paint(p.canvas(), DrawList{picture(Rect{2, 2, 4, 4}, image)}, 1);
+    EXPECT_EQ(p.at(2, 2), 0xFF0000u);
+    EXPECT_EQ(p.at(3, 3), 0xFF0000u) << "each image pixel covers 2 x 2";
+    EXPECT_EQ(p.at(4, 2), 0xFFFFFFu) << "transparent keeps the ground";
+    EXPECT_EQ(p.at(2, 4), 0x7F7FFFu) << "half blue over white";
+    EXPECT_EQ(p.at(5, 5), 0x00FF00u);
+    EXPECT_EQ(p.at(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(p.at(6, 6), 0xFFFFFFu);
+}
+
+TEST(RasterBounds, CommandsOutsideTheCanvasPaintNothingAndDoNotCrash) {
+    host::Image broken;
+    broken.width = 4;
+    broken.height = 4;  // but no pixels
+    Picture p(10, 10, 0xFFFFFFFFu);
+    const DrawList frame{fill(Rect{-50, -50, 20, 20}, kBlack), fill(Rect{9, 9, 1000, 1000}, kBlack),
+                         text(Rect{200, 200, 50, 20}, "far", kBlack), picture(Rect{0, 0, 10, 10}, broken),
+                         fill(Rect{3, 3, -5, 4}, kBlack)};
+    host::raster::paint(p.canvas(), frame, 1);
+    EXPECT_EQ(p.at(9, 9), 0u);
+    int changed = 0;
+    for (uint32_t pixel : p.pixels) changed += (pixel & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(changed, 1) << "only the corner the second fill reaches";
 }
 
 }  // namespace

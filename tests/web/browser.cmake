@@ -9,6 +9,12 @@ add_test(NAME web_journeys
          COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_journeys.py
                  ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS} --results ${CMAKE_BINARY_DIR}/journey-results)
 set_tests_properties(web_journeys PROPERTIES LABELS web TIMEOUT 600)
+# Those that take a picture, again at a device pixel ratio of 2.
+add_test(NAME web_journeys_2x
+         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_journeys.py
+                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS} --results ${CMAKE_BINARY_DIR}/journey-results
+                 --scale 2)
+set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
 
 # The page's own: sound measured to the render quantum and for clicks, the
 # browser's focus, the end of the program, a scale of 2, a failed load.

@@ -37,6 +37,8 @@ QUANTUM_MS = 128 * 1000.0 / RATE  # one Web Audio render quantum
 # The platform's dialog base units for MS Sans Serif 8 pt at 96 dpi, which
 # the native host has too with Liberation Sans: the page must match them.
 BASE_UNITS = (6, 12)
+# At each pixel scale: the dialog font's average width and height then.
+BASE_UNITS_AT_SCALE = {1: BASE_UNITS, 2: (12, 24)}
 
 # The windows by their titles.
 TITLES = {"icon": "Wheezle", "keyboard": "Zib Button Accordion", "help": "Zib Button Accordion Help",

@@ -3,8 +3,9 @@
 
 usage: load_failure.py PAGE_DIR SCREENSHOT_DIR
 
-The page's folder is copied without wheezle.wasm, then without the font;
-each time the page must show a message that names what went wrong.
+The page's folder is copied without wheezle.wasm, then without
+wheezle.js; each time the page must show a message that names what went
+wrong.
 """
 import os
 import shutil
@@ -23,7 +24,7 @@ def broken(p, full, missing):
 
 def journey(p):
     full = p.page_dir
-    for missing, words in (("wheezle.wasm", "did not load"), ("wheezle-sans.ttf", "font")):
+    for missing, words in (("wheezle.wasm", "wheezle.wasm"), ("wheezle.js", "wheezle.js")):
         p.page_dir = broken(p, full, missing)
         p.start(sound=False, wait=False)
         text = wait_for(lambda: p.devtools.evaluate("window.wheezleTroubleText || null"),

@@ -2,14 +2,16 @@
 """The journeys (tests/journeys) played on the web page in Chromium, as a
 person plays them.
 
-    web_journeys.py PAGE_DIR SCREENSHOT_DIR [--results DIR] [JOURNEY...]
+    web_journeys.py PAGE_DIR SCREENSHOT_DIR [--results DIR] [--scale 2] [JOURNEY...]
 
 One browser, X server and sound server serve every journey; each journey
 gets a fresh program by loading the page anew.  Tones are recorded at the
 sound server and measured (browser.py); windows are the surfaces the page
 shows on its canvas, by their titles, a popup menu as one without; the
 focus is read off the screen, as the push button that shows the dotted
-focus rectangle.
+focus rectangle.  With --scale 2 the browser's device scale factor is 2,
+and so the layer's pixel scale (results as web-2x); only the journeys that
+take a picture are played then unless others are named.
 """
 import argparse
 import os
@@ -22,6 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
 import browser  # noqa: E402
+import pictures  # noqa: E402
 import runner  # noqa: E402
 from gestures import Gestures  # noqa: E402
 from runner import forget_screenshots  # noqa: E402
@@ -36,8 +39,15 @@ class WebBuild(Gestures):
     name = "web"
     title = "the web page in Chromium"
 
-    def __init__(self, page, screenshots):
+    def __init__(self, page, screenshots, results=None, scale=1):
         self.page = page
+        self.scale = scale
+        self.results = results
+        if scale != 1:
+            # Their screenshots in a folder of their own, beside those at scale 1.
+            screenshots = os.path.join(screenshots, "%dx" % scale)
+            self.name = runner.build_name(WebBuild.name, scale)
+            self.title = "%s at scale %d" % (WebBuild.title, scale)
         self.desk = page.desk
         self.pointer = page.desk
         self.screenshots = screenshots
@@ -50,8 +60,10 @@ class WebBuild(Gestures):
         self.journey = journey
         if journey:
             forget_screenshots(self.screenshots, journey.name)
+            if self.results:
+                pictures.forget(self.results, self.name, journey.name)
         if self.page.browser is None:
-            self.page.start()
+            self.page.start(scale=self.scale)
         else:
             self.page.devtools.call("Page.navigate", url=self.page.url)
             wait_for(lambda: self.page.devtools.evaluate(
@@ -80,7 +92,8 @@ class WebBuild(Gestures):
         return self.page.on_screen(w)
 
     def dialog(self, name):
-        return DialogOnScreen.from_window(self.window_rect(name), tables.TEMPLATES[name].size, browser.BASE_UNITS)
+        return DialogOnScreen.from_window(self.window_rect(name), tables.TEMPLATES[name].size,
+                                          browser.BASE_UNITS_AT_SCALE[self.scale])
 
     # ---- a person's gestures ----
 
@@ -99,7 +112,10 @@ class WebBuild(Gestures):
         self.desk.key(*keys)
 
     def screenshot(self, label):
-        self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
+        screen = self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
+        if self.results and label != "failure":
+            windows = [self.page.on_screen(w) for w in self.page.windows()]
+            pictures.write(self.results, self.name, self.journey.name, label, pictures.of_windows(screen, windows))
 
     # ---- what follows ----
 
@@ -115,7 +131,7 @@ class WebBuild(Gestures):
         pixels = self.desk.still()
         showing = [c.id for c in tables.TEMPLATES[dialog].controls
                    if c.style == tables.PUSH_BUTTON
-                   and screen_reading.shows_focus(crop(pixels, on_screen.rect(c.rect)))]
+                   and screen_reading.shows_focus(crop(pixels, on_screen.rect(c.rect)), self.scale)]
         if len(showing) > 1:
             raise Failure("the %s shows the focus on %s at once" % (dialog, showing))
         return showing[0] if showing else None
@@ -141,11 +157,13 @@ def main():
     parser.add_argument("page")
     parser.add_argument("screenshots")
     parser.add_argument("--results")
+    parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
     parser.add_argument("journeys", nargs="*", help="only these journeys")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
+    only = args.journeys or (runner.with_screenshots() if args.scale != 1 else [])
     page = browser.Page(os.path.abspath(args.page), "web-journeys", args.screenshots)
     try:
-        return runner.run(WebBuild(page, args.screenshots), args.results, args.journeys)
+        return runner.run(WebBuild(page, args.screenshots, args.results, args.scale), args.results, only)
     finally:
         page.close()
 

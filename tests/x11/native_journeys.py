@@ -2,13 +2,15 @@
 """The journeys (tests/journeys) played on the native build in an Xvfb of
 their own, as a person plays it.
 
-    native_journeys.py WHEEZLE SCREENSHOT_DIR [--results DIR] [JOURNEY...]
+    native_journeys.py WHEEZLE SCREENSHOT_DIR [--results DIR] [--scale 2] [JOURNEY...]
 
 Each journey gets a fresh run of the program.  Tones are captured from
 SDL's disk audio driver and measured; windows are the X windows the host
 shows, one per top-level window and one for an open popup menu; the focus
 is read off the screen, as the push button that shows the dotted focus
-rectangle.
+rectangle.  With --scale 2 the program runs at pixel scale 2 (results as
+native-2x), and only the journeys that take a picture are played unless
+others are named.
 """
 import argparse
 import os
@@ -22,6 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
+import pictures  # noqa: E402
 import runner  # noqa: E402
 from gestures import Gestures  # noqa: E402
 from runner import forget_screenshots  # noqa: E402
@@ -36,9 +39,16 @@ class NativeBuild(Gestures):
     name = "native"
     title = "the native build in Xvfb"
 
-    def __init__(self, program_path, desk, tmp, screenshots, extra_env=None):
+    def __init__(self, program_path, desk, tmp, screenshots, extra_env=None, results=None, scale=1):
         self.program_path = program_path
-        self.extra_env = extra_env
+        self.scale = scale
+        self.extra_env = dict(extra_env or {}, WHEEZLE_SCALE=str(scale))
+        self.results = results
+        if scale != 1:
+            # Their screenshots in a folder of their own, beside those at scale 1.
+            screenshots = os.path.join(screenshots, "%dx" % scale)
+            self.name = runner.build_name(NativeBuild.name, scale)
+            self.title = "%s at scale %d" % (NativeBuild.title, scale)
         self.desk = desk
         self.pointer = desk
         self.tmp = tmp
@@ -52,6 +62,8 @@ class NativeBuild(Gestures):
         self.journey = journey
         if journey:
             forget_screenshots(self.screenshots, journey.name)
+            if self.results:
+                pictures.forget(self.results, self.name, journey.name)
         self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.extra_env)
         # A person starts once the icon is there and drawn.  (A double-click
         # within moments of its window appearing is at times taken for a
@@ -104,7 +116,10 @@ class NativeBuild(Gestures):
         self.desk.key(*keys)
 
     def screenshot(self, label):
-        self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
+        screen = self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
+        if self.results and label != "failure":
+            windows = [rect for _, _, rect in self.desk.shown_windows()]
+            pictures.write(self.results, self.name, self.journey.name, label, pictures.of_windows(screen, windows))
 
     # ---- what follows ----
 
@@ -122,7 +137,7 @@ class NativeBuild(Gestures):
         pixels = self.desk.still()
         showing = [c.id for c in tables.TEMPLATES[dialog].controls
                    if c.style == tables.PUSH_BUTTON
-                   and screen_reading.shows_focus(crop(pixels, on_screen.rect(c.rect)))]
+                   and screen_reading.shows_focus(crop(pixels, on_screen.rect(c.rect)), self.scale)]
         if len(showing) > 1:
             raise Failure("the %s shows the focus on %s at once" % (dialog, showing))
         return showing[0] if showing else None
@@ -142,12 +157,15 @@ def main():
     parser.add_argument("program")
     parser.add_argument("screenshots")
     parser.add_argument("--results")
+    parser.add_argument("--scale", type=int, default=1, choices=(1, 2))
     parser.add_argument("journeys", nargs="*", help="only these journeys")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
+    only = args.journeys or (runner.with_screenshots() if args.scale != 1 else [])
     tmp = tempfile.mkdtemp(prefix="wheezle-journeys-")
     try:
         with XDesktop() as desk:
-            return runner.run(NativeBuild(args.program, desk, tmp, args.screenshots), args.results, args.journeys)
+            build = NativeBuild(args.program, desk, tmp, args.screenshots, results=args.results, scale=args.scale)
+            return runner.run(build, args.results, only)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
 

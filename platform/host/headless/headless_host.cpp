@@ -13,13 +13,15 @@
 //             takes them: a mouse event in screen pixels, for no surface;
 //             a key for the surface the core gave the keyboard (that of
 //             the active window).  A double-click is two clicks at once.
-//   Font      fixed metrics: height 13, ascent 10, average width 6 (as the
-//             platform's dialog font has); text widths are 7 pixels for
-//             capitals, 3 for blanks and narrow letters and punctuation,
-//             5 for the rest, so lines measure about as the real font does.
+//   Scale     1 unless the test asks for another (setPixelScale, before
+//             the program starts).
 //   Records   every surface (rect, title, popup, shown, destroyed, its last
 //             draw list, how often it was presented) and every tone
 //             (frequency, length, start on the virtual clock).
+//   Pixels    on request: a surface's last frame, or the screen with every
+//             shown surface where it stands, painted by the painter every
+//             host uses (host/raster), so they are the pixels the other
+//             hosts show.
 //
 // Without a driver (see session.h) the host cannot wait for the test: a
 // wait with a deadline moves the clock to it, one without ends the program
@@ -28,20 +30,10 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
+
+#include "host/raster/raster.h"
 
 namespace headless {
-
-namespace {
-
-int charWidth(unsigned char c) {
-    if (std::isupper(c) || c == 'm' || c == 'w') return 7;
-    if (c == ' ' || std::strchr("il.,:;'!|", c)) return 3;
-    return 5;
-}
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(host::Rect screen) : screen_(screen) {}
 
@@ -115,14 +107,39 @@ const SurfaceRecord *HeadlessHost::openPopup() const {
     return found;
 }
 
-// ---- text ----------------------------------------------------------------------
+// ---- pixels --------------------------------------------------------------------
 
-host::FontMetrics HeadlessHost::fontMetrics() const { return host::FontMetrics{13, 10, 6}; }
+host::Image HeadlessHost::pixels(const SurfaceRecord &surface) const {
+    host::Image image;
+    image.width = std::max(0, surface.rect.width);
+    image.height = std::max(0, surface.rect.height);
+    image.pixels.assign(size_t(image.width) * size_t(image.height), 0xFF000000u);
+    host::raster::paint(host::raster::Canvas{image.pixels.data(), image.width, image.height, image.width},
+                        surface.frame, scale_);
+    return image;
+}
 
-int HeadlessHost::textWidth(std::string_view text) const {
-    int width = 0;
-    for (char c : text) width += charWidth(static_cast<unsigned char>(c));
-    return width;
+host::Image HeadlessHost::screenPixels(host::Color background) const {
+    host::Image screen;
+    screen.width = screen_.width;
+    screen.height = screen_.height;
+    const uint32_t fill =
+        0xFF000000u | uint32_t(background.red) << 16 | uint32_t(background.green) << 8 | background.blue;
+    screen.pixels.assign(size_t(screen.width) * size_t(screen.height), fill);
+    for (const SurfaceRecord *surface : shownSurfaces()) {
+        const host::Image picture = pixels(*surface);
+        for (int y = 0; y < picture.height; ++y) {
+            const int sy = surface->rect.y - screen_.y + y;
+            if (sy < 0 || sy >= screen.height) continue;
+            for (int x = 0; x < picture.width; ++x) {
+                const int sx = surface->rect.x - screen_.x + x;
+                if (sx < 0 || sx >= screen.width) continue;
+                screen.pixels[size_t(sy) * size_t(screen.width) + size_t(sx)] =
+                    picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+            }
+        }
+    }
+    return screen;
 }
 
 // ---- input ---------------------------------------------------------------------

@@ -47,10 +47,8 @@ public:
     void showSurface(host::SurfaceId surface, bool shown) override;
     void present(host::SurfaceId surface, const host::DrawList &frame) override;
     void giveKeyboard(host::SurfaceId surface) override;
-    int pixelScale() const override { return 1; }
+    int pixelScale() const override { return scale_; }
     void stackSurfaces(const std::vector<host::SurfaceId> &lowestFirst) override { stack_ = lowestFirst; }
-    host::FontMetrics fontMetrics() const override;
-    int textWidth(std::string_view text) const override;
     uint64_t nowMs() override { return now_; }
     bool waitEvent(host::InputEvent &event, std::optional<uint64_t> deadlineMs) override;
     void playTone(uint32_t frequencyHz, uint32_t lengthMs) override;
@@ -64,6 +62,16 @@ public:
     // The uppermost shown popup (an open menu), or null.
     const SurfaceRecord *openPopup() const;
     host::SurfaceId keyboardSurface() const { return keyboard_; }
+
+    // ---- pixels, as every host paints them ----
+    // Before the program starts: lines, borders and the font this many
+    // times as large.
+    void setPixelScale(int scale) { scale_ = scale; }
+    // The surface's last frame, painted.
+    host::Image pixels(const SurfaceRecord &surface) const;
+    // The screen: the background, and the shown surfaces, lowest first,
+    // where they stand.
+    host::Image screenPixels(host::Color background) const;
 
     // ---- input, queued for the core ----
     void press(host::Point screen, int button = 1, uint8_t modifiers = 0);
@@ -97,6 +105,7 @@ private:
     std::optional<host::InputEvent> aim(const Pending &pending) const;
 
     host::Rect screen_;
+    int scale_ = 1;
     uint64_t now_ = 0;
     std::map<host::SurfaceId, SurfaceRecord> surfaces_;
     host::SurfaceId nextSurface_ = 1;

@@ -1,9 +1,10 @@
 // The SDL2 host: the Win32 core on a real desktop (X11, else Wayland).
 //
 // Each host surface is a borderless SDL window placed where the core says,
-// drawn in software through its window surface: the core paints every
-// frame itself, caption bars included, so the program looks the same under
-// any window manager or none.  Popup menus are popup-menu windows above
+// drawn in software through its window surface by the painter every host
+// uses (host/raster): the core paints every frame itself, caption bars and
+// text included, so the program looks the same under any window manager
+// or none, and as on the other hosts.  Popup menus are popup-menu windows above
 // the rest, without a task-bar entry.  The keyboard goes to the surface
 // the core names (giveKeyboard, the active window's), and a menu shown
 // meanwhile leaves it there.
@@ -13,14 +14,14 @@
 //
 // Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise, or
 // when it is no such number (one line of warning), it is the display's
-// DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the font, scale and audio
-// route chosen on stderr, and for every tone whether it was heard or was a
-// silence of its length, and by which route.  SDL's own variables apply (SDL_VIDEODRIVER,
+// DPI / 96, rounded.  WHEEZLE_HOST_INFO=1 prints the scale, the dialog
+// font's metrics and the audio route chosen on stderr, and for every tone
+// whether it was heard or was a silence of its length, and by which route.
+// SDL's own variables apply (SDL_VIDEODRIVER,
 // SDL_AUDIODRIVER, ...); SDL_VIDEODRIVER set to the empty string is taken
 // as unset.
 //
-// The dialog font is looked up on a thread of its own beside SDL's start,
-// and SDL skips the compose table it has no use for here.  Sound starts
+// SDL skips the compose table it has no use for here.  Sound starts
 // when the program first waits for input, so that connecting to a sound
 // server does not hold up the first frame.
 //
@@ -35,16 +36,15 @@
 
 #include "host/sdl/sdl_host.h"
 
-#include "host/sdl/font.h"
+#include "font/dialog_font.h"
+#include "host/raster/raster.h"
 #include "host/sdl/keys.h"
-#include "host/sdl/raster.h"
 #include "host/sdl/tone_output.h"
 #include "host/sdl/x11_colormap.h"
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
 
-#include <malloc.h>
 #include <poll.h>
 #include <algorithm>
 #include <cerrno>  // program_invocation_short_name
@@ -56,7 +56,6 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace host::sdl {
@@ -72,6 +71,17 @@ struct Surface {
     SDL_Surface *pixels = nullptr;  // the window surface lastFrame is in
     DrawList lastFrame;
 };
+
+// An image viewed as an SDL surface without copying (the caller frees the
+// surface; the pixels stay the image's), or null for an empty image.
+SDL_Surface *surfaceOf(const Image &image) {
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < size_t(image.width) * size_t(image.height))
+        return nullptr;
+    // SDL only reads through this pointer: the surface is a blit source.
+    void *pixels = const_cast<uint32_t *>(image.pixels.data());
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.width, image.height, 32, image.width * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
+}
 
 // A variable set to the empty string counts as unset: "SDL_VIDEODRIVER="
 // on a command line chooses no driver.
@@ -124,9 +134,7 @@ bool startVideo(std::string &error) {
 // never asks SDL for text, so the input method Xlib opens for SDL has
 // nothing to do here; but it first reads and parses the locale's whole
 // compose table, about half of SDL's start on X11.  XCOMPOSEFILE names the
-// table to read instead (Compose(5)), here an empty one.  Set before the
-// font lookup's thread starts: setenv is not safe beside getenv on another
-// thread.
+// table to read instead (Compose(5)), here an empty one.
 void skipComposeTable() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
 
 // WHEEZLE_SCALE as a scale, when it is a whole number from 1 to 4.
@@ -159,8 +167,7 @@ int chooseScale() {
 
 class SdlHost final : public Host {
 public:
-    SdlHost(int scale, std::unique_ptr<DialogFont> font, bool info, StopRequests stop)
-        : scale_(scale), font_(std::move(font)), info_(info), stop_(stop) {}
+    SdlHost(int scale, bool info, StopRequests stop) : scale_(scale), info_(info), stop_(stop) {}
 
     ~SdlHost() override { letGo(); }
 
@@ -251,9 +258,9 @@ public:
         const Rect whole{0, 0, pixels->w, pixels->h};
         // A new or resized window surface holds nothing of the last frame.
         const bool kept = surface->presented && surface->pixels == pixels;
-        const Rect region = kept ? changedRegion(surface->lastFrame, frame, whole) : whole;
+        const Rect region = kept ? raster::changedRegion(surface->lastFrame, frame, whole) : whole;
         if (region.width > 0 && region.height > 0) {
-            paint(pixels, frame, *font_, &region);
+            paintInto(pixels, frame, region);
             const SDL_Rect update{region.x, region.y, region.width, region.height};
             SDL_UpdateWindowSurfaceRects(surface->window, &update, 1);
         }
@@ -262,16 +269,39 @@ public:
         surface->presented = true;
     }
 
+    // The painter writes 0xXXRRGGBB words: straight into a window surface
+    // of that layout (X11's), else into a picture of that layout converted
+    // into the window's.
+    void paintInto(SDL_Surface *pixels, const DrawList &frame, const Rect &region) {
+        const Uint32 format = pixels->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
+            raster::paint(
+                raster::Canvas{static_cast<uint32_t *>(pixels->pixels), pixels->w, pixels->h, pixels->pitch / 4}, frame,
+                scale_, &region);
+            if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+            return;
+        }
+        std::vector<uint32_t> picture(size_t(region.width) * size_t(region.height), 0xFF000000u);
+        DrawList moved = frame;
+        for (DrawCommand &command : moved) {
+            command.rect.x -= region.x;
+            command.rect.y -= region.y;
+        }
+        raster::paint(raster::Canvas{picture.data(), region.width, region.height, region.width}, moved, scale_);
+        SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), region.width, region.height, 32,
+                                                                 region.width * 4, SDL_PIXELFORMAT_RGB888);
+        if (!source) return;
+        SDL_Rect at{region.x, region.y, region.width, region.height};
+        SDL_BlitSurface(source, nullptr, pixels, &at);
+        SDL_FreeSurface(source);
+    }
+
     int pixelScale() const override { return scale_; }
 
     // The window manager stacks the windows; the core's raise reaches it
     // through giveKeyboard.
     void stackSurfaces(const std::vector<SurfaceId> &) override {}
-
-    // ---- text ----
-
-    FontMetrics fontMetrics() const override { return font_->metrics(); }
-    int textWidth(std::string_view text) const override { return font_->width(text); }
 
     // ---- time and input ----
 
@@ -307,14 +337,13 @@ public:
     }
 
 private:
-    // Windows, audio device, font and SDL: all of it, once.
+    // Windows, audio device and SDL: all of it, once.
     void letGo() {
         if (released_) return;
         released_ = true;
         for (auto &[id, surface] : surfaces_) destroyWindow(surface.window);
         surfaces_.clear();
         tones_.reset();
-        font_.reset();
         xLoss_.reset();
         SDL_Quit();
     }
@@ -473,7 +502,6 @@ private:
     }
 
     int scale_;
-    std::unique_ptr<DialogFont> font_;
     bool info_;
     bool audioStarted_ = false;
     std::unique_ptr<ToneOutput> tones_ = std::make_unique<ToneOutput>();
@@ -504,16 +532,6 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     skipComposeTable();
-    // fontconfig finds the face, and FreeType opens it at the likely scale
-    // (the forced one, else 1), while SDL connects to the display.  The
-    // thread allocates in a malloc arena of its own: one arena for both
-    // threads had them wait for each other, milliseconds of the start.
-    FontFace face;
-    const int likelyScale = forcedScale().value_or(1);
-    std::unique_ptr<DialogFont> likelyFont;
-    std::string fontError;
-    std::jthread lookup([&] { likelyFont = DialogFont::find(likelyScale, face, fontError); });
-
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
         return nullptr;
@@ -526,26 +544,17 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_StopTextInput();
     const int scale = chooseScale();
 
-    lookup.join();
-    // What fontconfig gave back in the thread's arena (its configuration
-    // and caches) goes back to the system.
-    malloc_trim(0);
-    std::unique_ptr<DialogFont> font =
-        !likelyFont || scale == likelyScale ? std::move(likelyFont) : DialogFont::open(face, scale, fontError);
-    if (!font) {
-        error = fontError;
-        SDL_Quit();
-        return nullptr;
-    }
     const char *info = std::getenv("WHEEZLE_HOST_INFO");
     const bool verbose = info && *info == '1';
     if (verbose) {
-        const FontMetrics &m = font->metrics();
-        std::fprintf(stderr, "host: video %s, scale %d, font %s: height %d, ascent %d, average width %d\n",
-                     SDL_GetCurrentVideoDriver(), scale, font->description().c_str(), m.height, m.ascent,
-                     m.averageWidth);
+        const font::DialogFont &font = font::DialogFont::at(scale);
+        const font::Metrics &m = font.metrics();
+        std::fprintf(stderr,
+                     "host: video %s, scale %d, font Liberation Sans %d px (built in): height %d, ascent %d, "
+                     "average width %d\n",
+                     SDL_GetCurrentVideoDriver(), scale, font.emPixels(), m.height, m.ascent, m.averageWidth);
     }
-    return std::make_unique<SdlHost>(scale, std::move(font), verbose, stop);
+    return std::make_unique<SdlHost>(scale, verbose, stop);
 }
 
 }  // namespace host::sdl

@@ -18,16 +18,10 @@ void wz_compose(const int32_t *placed, int count);
 // ---- a surface's picture ----
 // The surface's title, as a window system shows it.
 void wz_surface_named(uint32_t surface, const char *titleUtf8);
-void wz_surface_begin(uint32_t surface, int width, int height);
-void wz_surface_fill(uint32_t surface, int x, int y, int width, int height, uint32_t rgb);
-// The text's bytes (Windows-1252) drawn glyph by glyph, each at its pen
-// (pens[i] pixels right of x), on the baseline, clipped to the clip rect.
-void wz_surface_text(uint32_t surface, const char *bytes, int length, const int32_t *pens, int x, int baseline,
-                     int clipX, int clipY, int clipWidth, int clipHeight, uint32_t rgb, int emPixels);
-// An image (ARGB, row by row) drawn into the rect; the page keeps it by
-// its number.
-void wz_surface_picture(uint32_t surface, uint32_t image, const uint32_t *argb, int imageWidth, int imageHeight, int x,
-                        int y, int width, int height);
+// The surface's picture is width x height; the rect (x, y, w, h) of it
+// becomes these pixels (RGBA bytes, row by row, w to a row).  A picture
+// of another size starts anew.
+void wz_surface_pixels(uint32_t surface, int width, int height, const uint8_t *rgba, int x, int y, int w, int h);
 void wz_surface_destroy(uint32_t surface);
 
 // ---- input and time ----

@@ -1,5 +1,6 @@
 // The page's side of the web host (see web_host.cpp and page.h): the
-// canvas that is the screen, each surface's picture, input, sleeping and
+// canvas that is the screen, each surface's picture (pixels the host
+// painted, put on an offscreen canvas as they come), input, sleeping and
 // Web Audio.  Linked into wheezle.js as an emscripten JS library.
 //
 // Events go into one queue, in the order they happened; wz_wait_event
@@ -35,14 +36,12 @@ var LibraryWheezlePage = {
         surfaces: {},
         titles: {},
         shown: [],
-        images: {},
         queue: [],
         waiter: null,
         audio: null,
         firstFrameMs: 0,
         ended: false,
         desktop: 'rgb(0, 128, 128)',
-        fontFamily: 'Wheezle Sans',
 
         init: function() {
             var canvas = document.getElementById('screen');
@@ -150,26 +149,13 @@ var LibraryWheezlePage = {
             return surface;
         },
 
-        css: function(rgb) {
-            return 'rgb(' + ((rgb >> 16) & 255) + ', ' + ((rgb >> 8) & 255) + ', ' + (rgb & 255) + ')';
-        },
-
-        // Windows-1252 as the native host shows it: the five bytes the code
-        // page leaves undefined become '?'.
-        decoder: null,
-        characters: function(bytes) {
-            if (!WZ.decoder) WZ.decoder = new TextDecoder('windows-1252');
-            var text = WZ.decoder.decode(bytes);
-            return text.replace(/[\u0081\u008d\u008f\u0090\u009d]/g, '?');
-        },
-
         showEnd: function() {
             var c = WZ.context;
             var ratio = window.devicePixelRatio || 1;
             c.fillStyle = WZ.desktop;
             c.fillRect(0, 0, WZ.canvas.width, WZ.canvas.height);
             c.fillStyle = 'rgb(255, 255, 255)';
-            c.font = Math.round(15 * ratio) + 'px "' + WZ.fontFamily + '", sans-serif';
+            c.font = Math.round(15 * ratio) + 'px sans-serif';
             c.textBaseline = 'top';
             c.fillText('Wheezle has ended. Reload the page to play again.', Math.round(16 * ratio),
                        Math.round(16 * ratio));
@@ -203,58 +189,14 @@ var LibraryWheezlePage = {
         }
     },
 
-    wz_surface_begin: function(id, width, height) {
+    wz_surface_pixels: function(id, width, height, rgba, x, y, w, h) {
         var surface = WZ.surface(id);
         if (surface.canvas.width !== width || surface.canvas.height !== height) {
             surface.canvas.width = width;
             surface.canvas.height = height;
         }
-    },
-
-    wz_surface_fill: function(id, x, y, width, height, rgb) {
-        var c = WZ.surface(id).context;
-        c.fillStyle = WZ.css(rgb);
-        c.fillRect(x, y, width, height);
-    },
-
-    wz_surface_text: function(id, bytes, length, pens, x, baseline, clipX, clipY, clipWidth, clipHeight, rgb,
-                              emPixels) {
-        var c = WZ.surface(id).context;
-        var text = WZ.characters(HEAPU8.subarray(bytes, bytes + length));
-        c.save();
-        c.beginPath();
-        c.rect(clipX, clipY, clipWidth, clipHeight);
-        c.clip();
-        c.fillStyle = WZ.css(rgb);
-        c.font = emPixels + 'px "' + WZ.fontFamily + '"';
-        c.textBaseline = 'alphabetic';
-        c.textAlign = 'left';
-        for (var i = 0; i < text.length; ++i)
-            c.fillText(text[i], x + HEAP32[(pens >> 2) + i], baseline);
-        c.restore();
-    },
-
-    wz_surface_picture: function(id, number, argb, imageWidth, imageHeight, x, y, width, height) {
-        var picture = WZ.images[number];
-        if (!picture) {
-            picture = document.createElement('canvas');
-            picture.width = imageWidth;
-            picture.height = imageHeight;
-            var pc = picture.getContext('2d');
-            var data = pc.createImageData(imageWidth, imageHeight);
-            for (var i = 0; i < imageWidth * imageHeight; ++i) {
-                var pixel = HEAPU32[(argb >> 2) + i];
-                data.data[4 * i] = (pixel >>> 16) & 255;
-                data.data[4 * i + 1] = (pixel >>> 8) & 255;
-                data.data[4 * i + 2] = pixel & 255;
-                data.data[4 * i + 3] = (pixel >>> 24) & 255;
-            }
-            pc.putImageData(data, 0, 0);
-            WZ.images[number] = picture;
-        }
-        var c = WZ.surface(id).context;
-        c.imageSmoothingEnabled = false;
-        c.drawImage(picture, x, y, width, height);
+        var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4).slice(), w, h);
+        surface.context.putImageData(data, x, y);
     },
 
     wz_surface_destroy: function(id) {

@@ -1,12 +1,13 @@
 // The web host: the Win32 core in a browser page, one canvas as the screen.
 //
 // Surfaces are pictures on that canvas.  Each keeps its own offscreen
-// picture, painted from its draw list when presented; the page then
-// composes the desktop colour and the shown surfaces where the core placed
-// them, lowest first in the order the core stacked them.  The page has no
-// window manager: the mouse is reported in canvas pixels, which are screen
-// pixels, for the core to find the window under it; keys go to the core's
-// active window.
+// picture, painted from its draw list when presented by the painter every
+// host uses (host/raster, text from the core's dialog font), so the page
+// shows the native build's very pixels; the page then composes the desktop
+// colour and the shown surfaces where the core placed them, lowest first in
+// the order the core stacked them.  The page has no window manager: the
+// mouse is reported in canvas pixels, which are screen pixels, for the core
+// to find the window under it; keys go to the core's active window.
 //
 // The modal loops of the program (its message loop, dialog boxes, Beep)
 // run as written: waitEvent and playTone sleep in the page (ASYNCIFY
@@ -23,8 +24,8 @@
 
 #include "host/web/web_host.h"
 
+#include "host/raster/raster.h"
 #include "host/tone/tone.h"
-#include "host/web/dialog_font.h"
 #include "host/web/page.h"
 
 #include <emscripten.h>
@@ -34,7 +35,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace host::web {
@@ -59,6 +59,12 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
+    // The picture as last presented: lastFrame painted, width x height.
+    bool presented = false;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    DrawList lastFrame;
 };
 
 // Titles are the program's Windows-1252 strings; the page's tools read
@@ -77,8 +83,6 @@ std::string utf8Of(std::string_view text) {
     }
     return out;
 }
-
-uint32_t rgbOf(const Color &c) { return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue; }
 
 // The Win32 virtual key of a DOM keyCode (which browsers give in the same
 // numbering), or 0 for a key the core has no use for.
@@ -114,7 +118,7 @@ uint16_t virtualKey(int code) {
 
 class WebHost final : public Host {
 public:
-    WebHost() : scale_(chooseScale()), font_(scale_) {}
+    WebHost() : scale_(chooseScale()) {}
 
     // ---- screen and surfaces ----
 
@@ -167,17 +171,11 @@ public:
     void present(SurfaceId id, const DrawList &frame) override {
         Surface *surface = find(id);
         if (!surface) return;
-        wz_surface_begin(id, std::max(1, surface->rect.width), std::max(1, surface->rect.height));
-        for (const DrawCommand &command : frame) draw(id, command);
+        paint(id, *surface, frame);
         if (surface->shown) compose();
     }
 
     int pixelScale() const override { return scale_; }
-
-    // ---- text ----
-
-    FontMetrics fontMetrics() const override { return font_.metrics(); }
-    int textWidth(std::string_view text) const override { return font_.width(text); }
 
     // ---- time and input ----
 
@@ -237,40 +235,37 @@ private:
         wz_compose(placed.data(), int(placed.size() / 3));
     }
 
-    void draw(SurfaceId id, const DrawCommand &command) {
-        const Rect &r = command.rect;
-        switch (command.kind) {
-        case DrawCommand::Kind::Fill:
-            if (r.width > 0 && r.height > 0) wz_surface_fill(id, r.x, r.y, r.width, r.height, rgbOf(command.color));
-            break;
-        case DrawCommand::Kind::Text: {
-            if (command.text.empty() || r.width <= 0 || r.height <= 0) break;
-            const TextLine line = font_.layout(command.text);
-            wz_surface_text(id, command.text.data(), int(command.text.size()), line.pens.data(), r.x,
-                            r.y + line.baseline, r.x, r.y, r.width, r.height, rgbOf(command.color), font_.emPixels());
-            break;
+    // The surface's picture, painted where the frame differs from the last
+    // one, and those pixels handed to the page (as RGBA bytes, the
+    // canvas's own layout).
+    void paint(SurfaceId id, Surface &surface, const DrawList &frame) {
+        const int width = std::max(1, surface.rect.width), height = std::max(1, surface.rect.height);
+        const Rect whole{0, 0, width, height};
+        const bool kept = surface.presented && surface.width == width && surface.height == height;
+        if (!kept) {
+            surface.width = width;
+            surface.height = height;
+            surface.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
         }
-        case DrawCommand::Kind::Picture: {
-            const Image *image = command.image;
-            if (!image || image->width <= 0 || image->height <= 0 ||
-                image->pixels.size() < size_t(image->width) * size_t(image->height))
-                break;
-            wz_surface_picture(id, imageNumber(image), image->pixels.data(), image->width, image->height, r.x, r.y,
-                               r.width, r.height);
-            break;
-        }
-        }
-    }
-
-    // The page keeps each image's picture by a number; an image the core
-    // made anew at the same address gets a new number.
-    uint32_t imageNumber(const Image *image) {
-        Known &known = images_[image];
-        if (!known.number || known.width != image->width || known.height != image->height ||
-            known.firstPixel != image->pixels.front()) {
-            known = Known{nextImage_++, image->width, image->height, image->pixels.front()};
-        }
-        return known.number;
+        const Rect region = kept ? raster::changedRegion(surface.lastFrame, frame, whole) : whole;
+        surface.lastFrame = frame;
+        surface.presented = true;
+        if (region.width <= 0 || region.height <= 0) return;
+        raster::paint(raster::Canvas{surface.pixels.data(), width, height, width}, frame, scale_, &region);
+        const Rect r{std::max(0, region.x), std::max(0, region.y), 0, 0};
+        const int right = std::min(width, region.x + region.width), bottom = std::min(height, region.y + region.height);
+        if (right <= r.x || bottom <= r.y) return;
+        rgba_.resize(size_t(right - r.x) * size_t(bottom - r.y) * 4);
+        uint8_t *out = rgba_.data();
+        for (int y = r.y; y < bottom; ++y)
+            for (int x = r.x; x < right; ++x) {
+                const uint32_t pixel = surface.pixels[size_t(y) * size_t(width) + size_t(x)];
+                *out++ = uint8_t(pixel >> 16);
+                *out++ = uint8_t(pixel >> 8);
+                *out++ = uint8_t(pixel);
+                *out++ = 255;
+            }
+        wz_surface_pixels(id, width, height, rgba_.data(), r.x, r.y, right - r.x, bottom - r.y);
     }
 
     bool translate(const int32_t raw[8], InputEvent &out) {
@@ -316,21 +311,12 @@ private:
         return true;
     }
 
-    struct Known {
-        uint32_t number = 0;
-        int width = 0;
-        int height = 0;
-        uint32_t firstPixel = 0;
-    };
-
     int scale_;
-    DialogFont font_;
     std::map<SurfaceId, Surface> surfaces_;
     SurfaceId nextSurface_ = 1;
     std::vector<SurfaceId> stack_;  // the core's order, lowest first
     SurfaceId keyboard_ = 0;        // the core's choice, see giveKeyboard
-    std::unordered_map<const Image *, Known> images_;
-    uint32_t nextImage_ = 1;
+    std::vector<uint8_t> rgba_;     // what goes to the page, reused
     std::vector<float> samples_;
 };
 
