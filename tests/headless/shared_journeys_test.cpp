@@ -198,7 +198,9 @@ std::string SharedJourney::play(const JourneyStep &step) {
         host::Point first = iconPoint();
         click(first);
         host().advance(static_cast<uint64_t>(step.apartMs));
-        click(host::Point{first.x + step.offX, first.y + step.offY});
+        // The double-click rectangle grows with the scale, as lines do: the
+        // journeys' offsets are pixels at scale 1.
+        click(host::Point{first.x + step.offX * journeyScale(), first.y + step.offY * journeyScale()});
         break;
     }
     case StepKind::RightClick: {
