@@ -33,11 +33,17 @@ target_link_options(wheezle PRIVATE
     -sEXIT_RUNTIME=0
     -sFILESYSTEM=0)
 
+# The folder is a release: the licence, and the font's beside it (the
+# dialog font's glyphs are inside wheezle.wasm).
 add_custom_command(
     OUTPUT ${WHEEZLE_PAGE_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/platform/host/web/index.html ${WHEEZLE_PAGE_DIR}/index.html
-    DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/web/index.html
-    COMMENT "Copying the page")
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${WHEEZLE_PAGE_DIR}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/dialog-font-licence.txt
+            ${WHEEZLE_PAGE_DIR}/dialog-font-licence.txt
+    DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/web/index.html ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/packaging/dialog-font-licence.txt
+    COMMENT "Copying the page and its licences")
 add_custom_target(wheezle_page ALL DEPENDS ${WHEEZLE_PAGE_DIR}/index.html)
 add_dependencies(wheezle wheezle_page)
 

@@ -14,7 +14,7 @@ run_packages=(
     binutils-mingw-w64-i686                           # windres, for the resource script
     libsdl2-dev libx11-dev                            # the native host
     libpulse-dev                                      # tones to a PulseAudio or PipeWire server
-    fonts-liberation python3-freetype                 # the dialog font, rasterised at build time
+    fonts-liberation2 python3-freetype                # the dialog font, rasterised at build time
 )
 package_packages=(
     g++-mingw-w64-i686                                # the Windows build

@@ -112,7 +112,11 @@ def literal(data):
 
 def write(path, cuts):
     out = ["// Made by tools/make_dialog_font.py from Liberation Sans Regular: do not edit.",
-           "// The glyphs are Liberation Sans's, under its licence (debian/copyright).",
+           "// These glyphs are a Modified Version of Liberation Sans, and stay under",
+           "// its licence, the SIL Open Font License 1.1 (packaging/dialog-font-licence.txt):",
+           "// Digitized data copyright (c) 2010 Google Corporation with Reserved Font",
+           "// Arimo, Tinos and Cousine.  Copyright (c) 2012 Red Hat, Inc. with Reserved",
+           "// Font Name Liberation.",
            '#include "font/font_data.h"', "", "namespace font::data {", "", "namespace {", ""]
     for scale, (em, ascent, descent, glyphs, pairs) in zip(SCALES, cuts):
         out.append("const char kCoverage%d[] =" % scale)

@@ -24,7 +24,6 @@ import time
 
 import numpy as np
 
-import outside
 from outside import check, desktop, layout
 
 DINGBATS = "/usr/share/fonts/opentype/urw-base35/D050000L.otf"

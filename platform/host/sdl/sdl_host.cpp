@@ -550,7 +550,7 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
         const font::DialogFont &font = font::DialogFont::at(scale);
         const font::Metrics &m = font.metrics();
         std::fprintf(stderr,
-                     "host: video %s, scale %d, font Liberation Sans %d px (built in): height %d, ascent %d, "
+                     "host: video %s, scale %d, dialog font %d px (built in): height %d, ascent %d, "
                      "average width %d\n",
                      SDL_GetCurrentVideoDriver(), scale, font.emPixels(), m.height, m.ascent, m.averageWidth);
     }
