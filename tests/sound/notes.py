@@ -18,6 +18,7 @@ with the gain that fits best; the offset that fits best says how many
 frames of the start are missing.  A ramp's first frames round to zero, so
 the offset is counted from the first sample that is not.
 """
+import contextlib
 import os
 import re
 import subprocess
@@ -58,6 +59,27 @@ def start_program(d, socket):
     """The program left to find its own way to the server (SDL_AUDIODRIVER
     unset), as on a desktop, told only the server's socket."""
     d.start({"SDL_AUDIODRIVER": "", "PULSE_SERVER": "unix:" + socket})
+
+
+@contextlib.contextmanager
+def playing(d, Server, name, tell=None, **server_options):
+    """A server of the test's own, the program started and playing to it
+    with its keyboard open, and the server recording; the server ends with
+    the block.  tell(server, socket) gives the environment that tells the
+    program where the server is (by default PULSE_SERVER names the socket).
+    Yields (server, keyboard)."""
+    socket = os.path.join(d.tmp, "pulse.socket")
+    server = Server(d.tmp, socket, name, **server_options)
+    try:
+        if tell:
+            d.start(dict(tell(server, socket), SDL_AUDIODRIVER=""))
+        else:
+            start_program(d, socket)
+        keyboard = open_keyboard(d)
+        server.record()
+        yield server, keyboard
+    finally:
+        server.kill()
 
 
 def open_keyboard(d):

@@ -33,18 +33,11 @@ def free_port():
 def heard_when_told(d, Server, name, tell):
     """Starts the server, tells the program where it is with the
     environment tell(server, tmp) gives, and plays a note."""
-    socket = os.path.join(d.tmp, "pulse.socket")
-    server = Server(d.tmp, socket, name)
-    try:
-        d.start(dict(tell(server, socket), SDL_AUDIODRIVER=""))
-        keyboard = notes.open_keyboard(d)
-        server.record()
+    with notes.playing(d, Server, name, tell) as (server, keyboard):
         line = notes.press(d, keyboard, KEY)[0]
         print("%s: %s" % (name, line))
         notes.expect_heard(line, name)
         notes.expect_whole(notes.wait_notes(server, 1), [frequency(KEY)], name)
-    finally:
-        server.kill()
 
 
 def over_tcp(d, Server):

@@ -93,12 +93,7 @@ def absent_at_start(d, Server):
 
 
 def stopped(d, Server):
-    socket = os.path.join(d.tmp, "pulse.socket")
-    server = Server(d.tmp, socket, "stopped")
-    try:
-        notes.start_program(d, socket)
-        keyboard = notes.open_keyboard(d)
-        server.record()
+    with notes.playing(d, Server, "stopped") as (server, keyboard):
         notes.expect_heard(notes.press(d, keyboard, FIRST)[0], "before the stop")
         notes.wait_notes(server, 1)
         server.stop_signal(signal.SIGSTOP)
@@ -117,8 +112,6 @@ def stopped(d, Server):
         last = [(name, samples[desktop.tones(samples)[-1][2] - desktop.RATE // 100:])
                 for name, samples in recordings]
         notes.expect_whole(last, [frequency(AFTER)], "once the server went on")
-    finally:
-        server.kill()
 
 
 CASES = {"killed-mid-note": killed_mid_note, "absent-at-start": absent_at_start, "stopped": stopped}

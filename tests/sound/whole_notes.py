@@ -18,7 +18,6 @@ SERVER is pulseaudio or pipewire (tests/sound/sound_servers.py).
   sink played (the pipe's far end), each press ends only once the start of
   its note has come out there.
 """
-import os
 import sys
 
 import notes
@@ -30,12 +29,7 @@ MOST_SINK_LATENCY_S = 2.0   # beyond this the program takes a sink's latency for
 
 
 def back_to_back(d, Server):
-    socket = os.path.join(d.tmp, "pulse.socket")
-    server = Server(d.tmp, socket, "row")
-    try:
-        notes.start_program(d, socket)
-        keyboard = notes.open_keyboard(d)
-        server.record()
+    with notes.playing(d, Server, "row") as (server, keyboard):
         row = notes.keys(IN_A_ROW)
         before = len(notes.tone_lines(d))
         for key in row:
@@ -51,17 +45,10 @@ def back_to_back(d, Server):
             if gaps:
                 print("%s: silence between the notes %.1f to %.1f ms" % (name, min(gaps), max(gaps)))
         notes.expect_whole(recordings, [frequency(k) for k in row], "in a row")
-    finally:
-        server.kill()
 
 
 def long_latency(d, Server):
-    socket = os.path.join(d.tmp, "pulse.socket")
-    server = Server(d.tmp, socket, "lagging", long_latency=True)
-    try:
-        notes.start_program(d, socket)
-        keyboard = notes.open_keyboard(d)
-        server.record()
+    with notes.playing(d, Server, "lagging", long_latency=True) as (server, keyboard):
         row = notes.keys(LAGGING)
         lines = []
         for count, key in enumerate(row, 1):
@@ -77,8 +64,6 @@ def long_latency(d, Server):
         rate = getattr(server, "rate", desktop.RATE)
         notes.expect_whole(notes.wait_notes(server, LAGGING, rate), [frequency(k) for k in row],
                            "on a lagging sink", rate)
-    finally:
-        server.kill()
 
 
 CASES = {"back-to-back": back_to_back, "long-latency": long_latency}
