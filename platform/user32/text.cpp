@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "user32/compositor.h"
 #include "user32/paint.h"
 
 namespace winapi {
@@ -29,7 +30,7 @@ char mnemonicOf(std::string_view text) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(label.shown[label.underline])));
 }
 
-const font::DialogFont &dialogFont() { return font::DialogFont::at(host::current().pixelScale()); }
+const font::DialogFont &dialogFont() { return font::DialogFont::at(screenScale()); }
 
 int textWidth(std::string_view text) { return dialogFont().width(text); }
 
