@@ -4,10 +4,6 @@
 
 #include <windows.h>
 
-#include <optional>
-
-#include "host/host.h"
-
 namespace winapi {
 
 void postToQueue(const MSG &msg);
@@ -17,11 +13,16 @@ void forgetPostedFor(HWND h);
 void setQuit(int exitCode);
 bool takeQuit(int &exitCode);
 
-// For the layer's own modal loops (a tracked menu, a window being moved):
-// the next raw input event, waiting for it; or nothing once a timer that
-// fell due meanwhile has been delivered to its window, as the platform's
-// loops deliver them, so that the loop looks again at what it works on.
-std::optional<host::InputEvent> nextModalInput();
+// Puts a message back to be the next one taken.
+void putBackFirst(const MSG &msg);
+
+// For the layer's own modal loops (a tracked menu, a window being moved,
+// working on loopWindow): true with the next input message for the loop
+// (input.h's takeModalInputMessage), waiting for it; false once a timer
+// that fell due meanwhile has been delivered to its window, as the
+// platform's loops deliver them, so that the loop looks again at what it
+// works on.
+bool nextModalMessage(MSG &msg, HWND loopWindow);
 
 // Calls the window's procedure (or fails quietly for a bad handle).
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
