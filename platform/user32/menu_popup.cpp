@@ -13,10 +13,15 @@
 // stack; the loop reads them itself and dispatches none.  The host closing
 // a window (its WM_SYSCOMMAND is left for after the loop), the keyboard
 // taken away (WM_CANCELMODE) and the menu's window going away cancel the
-// menu.  Timers keep ticking meanwhile: WM_TIMER reaches every window as
-// it falls due, as in the message loop.  A system menu opened by a press
-// on the system-menu box closes the window when the box is pressed again
-// as a double-click.
+// menu.  A system menu opened by a press on the system-menu box closes the
+// window when the box is pressed again as a double-click.
+//
+// Posted messages and timers keep flowing meanwhile: each is delivered to
+// its window, the menu's owner included, as in the message loop.  One may
+// open another menu (its loop runs inside this one) or a dialog (its loop
+// runs inside this one, the menu still shown).  WM_CANCELMODE reaching the
+// default window procedure, as it does when a dialog box opens, ends every
+// open menu (endMenus); each closes once its own loop runs again.
 #include "user32/menu_popup.h"
 #include <algorithm>
 
@@ -58,6 +63,12 @@ struct Choice {
     std::optional<UINT> chosen;
     bool done = false;
 };
+
+// Counts the calls of endMenus: a menu whose count changed has been ended.
+unsigned &menusEnded() {
+    static unsigned count = 0;
+    return count;
+}
 
 // Chooses item i if it can be chosen; greyed items only take the highlight.
 void choose(const Menu &menu, int i, Choice &c) {
@@ -176,8 +187,9 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     HWND menuWindow = openMenuWindow(handle, anchor, owner, c.highlighted);
     if (!menuWindow) return std::nullopt;
     const Dropped from{closeBox, owner};
+    const unsigned endedBefore = menusEnded();
 
-    while (!c.done) {
+    while (!c.done && menusEnded() == endedBefore) {
         highlightMenuItem(menuWindow, c.highlighted);
         MSG msg;
         bool input = nextModalMessage(msg, menuWindow);
@@ -191,6 +203,8 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     flushDisplay();
     return c.chosen;
 }
+
+void endMenus() { ++menusEnded(); }
 
 void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
     Window *w = findWindow(top);

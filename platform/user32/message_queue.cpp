@@ -7,7 +7,8 @@
 // of these it brings the display up to date and waits for the host, until
 // the next timer is due at the latest.  The layer's own modal loops (menus,
 // moving a window) take their input messages from here and deliver the
-// timers that fall due meanwhile, as the platform's do.  There is one thread, so SendMessageA
+// posted messages and the timers that fall due meanwhile to their windows,
+// as the platform's do.  There is one thread, so SendMessageA
 // calls the window procedure directly.  The message filters of GetMessageA
 // and PeekMessageA are not supported: every message qualifies.
 #include <deque>
@@ -84,6 +85,10 @@ void putBackFirst(const MSG &msg) { queue().posted.push_front(msg); }
 
 bool nextModalMessage(MSG &msg, HWND loopWindow) {
     for (;;) {
+        if (takePosted(msg)) {
+            DispatchMessageA(&msg);
+            return false;
+        }
         if (takeModalInputMessage(msg, loopWindow)) return true;
         if (takeDueTimer(msg)) {
             DispatchMessageA(&msg);

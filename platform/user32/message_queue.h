@@ -18,10 +18,10 @@ void putBackFirst(const MSG &msg);
 
 // For the layer's own modal loops (a tracked menu, a window being moved,
 // working on loopWindow): true with the next input message for the loop
-// (input.h's takeModalInputMessage), waiting for it; false once a timer
-// that fell due meanwhile has been delivered to its window, as the
-// platform's loops deliver them, so that the loop looks again at what it
-// works on.
+// (input.h's takeModalInputMessage), waiting for it; false once a posted
+// message, or a timer that fell due, has been delivered to its window
+// meanwhile, as the platform's loops deliver them, so that the loop looks
+// again at what it works on.  The quit flag is left for the loops outside.
 bool nextModalMessage(MSG &msg, HWND loopWindow);
 
 // Calls the window's procedure (or fails quietly for a bad handle).
