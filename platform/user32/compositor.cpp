@@ -11,9 +11,8 @@
 // is gone.  Nothing is presented twice: a frame equal to the last one is
 // not sent again.  It also tells the host which surface has the keyboard
 // (the active window's), and the order of the shown surfaces: the core's
-// stack of windows (window_stack.cpp), lowest first, popup menus (tool
-// windows, WS_EX_TOOLWINDOW, shown as the host's popup surfaces) at its
-// top.
+// stack of windows (window_stack.cpp), lowest first, popup menus (shown on
+// the host's popup surfaces) at its top.
 #include "user32/compositor.h"
 
 #include "kernel32/beep.h"
@@ -134,7 +133,7 @@ void update(host::Host &host, Window &w) {
         options.rect = w.rect;
         options.title = w.text;
         options.icon = surfaceIcon(w);
-        options.popup = (w.exStyle & WS_EX_TOOLWINDOW) != 0;
+        options.popup = w.windowClass && w.windowClass->popupMenus;
         host::SurfaceId surface = host.createSurface(options);
         if (!surface) return;
         found = s.windows.emplace(w.handle.value, Shown{surface, false, w.rect, {}}).first;

@@ -43,7 +43,7 @@ namespace {
 bool canTakeActivation(HWND h, HWND except) {
     Window *w = findWindow(h);
     return w && h != except && !w->isChild() && w->visible() && w->enabled() && !w->destroying &&
-           !(w->exStyle & WS_EX_NOACTIVATE);
+           !w->windowClass->popupMenus;
 }
 
 // The dialog a control belongs to, if its top-level window is one.
@@ -118,7 +118,7 @@ void moveFocus(HWND to) {
 
 void activate(HWND top) {
     Window *w = findWindow(top);
-    if (!w || w->isChild() || (w->exStyle & WS_EX_NOACTIVATE)) return;
+    if (!w || w->isChild() || w->windowClass->popupMenus) return;
     Desktop &d = desktop();
     bringToTop(top);
     if (d.active != top) {

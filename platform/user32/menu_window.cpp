@@ -2,10 +2,11 @@
 // built-in class "#32768", as on the platform: created, stacked and shown
 // through the window stack like any other, painted by the compositor from
 // its class's state (which menu, where its items are, which is lit), and
-// sent its mouse messages by the core's hit-testing.  It is a tool window
-// (no task-bar entry) that stays above every other window (WS_EX_TOPMOST)
-// and never takes the activation (WS_EX_NOACTIVATE): its owner stays the
-// active window, with the keyboard.  The loop that tracks it is
+// sent its mouse messages by the core's hit-testing.  Its style is the
+// platform's: WS_POPUP | WS_CLIPSIBLINGS, and WS_EX_TOPMOST, so that it
+// stays above every other window.  The class's windows never take the
+// activation (its owner stays the active window, with the keyboard) and
+// have no task-bar entry (WindowClass::popupMenus).  The loop that tracks it is
 // menu_popup.cpp's.
 //
 // Layout: a raised frame round the items, each item as high as the dialog
@@ -116,9 +117,12 @@ MenuWindowState *menuStateOf(HWND h) {
 }  // namespace
 
 WindowClass menuWindowClass() {
-    return WindowClass{.name = "#32768", .style = 0, .proc = DefWindowProcA, .paint = paintMenuWindow, .makeState = [] {
-                           return std::unique_ptr<ClassState>(std::make_unique<MenuWindowState>());
-                       }};
+    return WindowClass{.name = "#32768",
+                       .style = 0,
+                       .proc = DefWindowProcA,
+                       .paint = paintMenuWindow,
+                       .makeState = [] { return std::unique_ptr<ClassState>(std::make_unique<MenuWindowState>()); },
+                       .popupMenus = true};
 }
 
 HWND openMenuWindow(HMENU handle, Rect anchor, HWND owner, int highlighted) {
@@ -128,8 +132,8 @@ HWND openMenuWindow(HMENU handle, Rect anchor, HWND owner, int highlighted) {
     Rect size = layOut(*menu, laidOut);
     CreateParams params;
     params.windowClass = findClass("#32768");
-    params.style = WS_POPUP;
-    params.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    params.style = WS_POPUP | WS_CLIPSIBLINGS;
+    params.exStyle = WS_EX_TOPMOST;
     params.rect = popupMenuRect(anchor, size.width, size.height);
     params.owner = owner;
     HWND h = createWindow(params);

@@ -30,8 +30,6 @@ typedef struct tagRECT {
 
 /* ---- extended window styles -------------------------------------------- */
 #define WS_EX_TOPMOST 0x00000008L
-#define WS_EX_TOOLWINDOW 0x00000080L
-#define WS_EX_NOACTIVATE 0x08000000L
 
 /* ---- messages ----------------------------------------------------------- */
 #define WM_CREATE 0x0001
