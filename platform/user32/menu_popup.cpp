@@ -162,14 +162,8 @@ void respond(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &f
     case WM_SYSKEYDOWN:
         pressKey(menu, msg.wParam, c);
         break;
-    case WM_SYSCOMMAND:  // the host's close request, for after the menu
-        putBackFirst(msg);
-        c.done = true;
-        break;
-    case WM_CANCELMODE:
-        c.done = true;
-        break;
     default:
+        c.done = endsModalLoop(msg);
         break;
     }
 }

@@ -81,7 +81,10 @@ bool takeQuit(int &exitCode) {
     return true;
 }
 
-void putBackFirst(const MSG &msg) { queue().posted.push_front(msg); }
+bool endsModalLoop(const MSG &msg) {
+    if (msg.message == WM_SYSCOMMAND) queue().posted.push_front(msg);
+    return msg.message == WM_SYSCOMMAND || msg.message == WM_CANCELMODE;
+}
 
 bool nextModalMessage(MSG &msg, HWND loopWindow) {
     for (;;) {

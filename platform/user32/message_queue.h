@@ -13,9 +13,6 @@ void forgetPostedFor(HWND h);
 void setQuit(int exitCode);
 bool takeQuit(int &exitCode);
 
-// Puts a message back to be the next one taken.
-void putBackFirst(const MSG &msg);
-
 // For the layer's own modal loops (a tracked menu, a window being moved,
 // working on loopWindow): true with the next input message for the loop
 // (input.h's takeModalInputMessage), waiting for it; false once a posted
@@ -23,6 +20,10 @@ void putBackFirst(const MSG &msg);
 // meanwhile, as the platform's loops deliver them, so that the loop looks
 // again at what it works on.  The quit flag is left for the loops outside.
 bool nextModalMessage(MSG &msg, HWND loopWindow);
+// The input messages that end every modal loop of the layer alike:
+// WM_CANCELMODE, and the host's request to close a window (WM_SYSCOMMAND),
+// which is put back to be taken once the loop has ended.  True for them.
+bool endsModalLoop(const MSG &msg);
 
 // Calls the window's procedure (or fails quietly for a bad handle).
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);

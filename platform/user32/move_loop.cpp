@@ -90,14 +90,8 @@ void handle(Move &m, const MSG &msg) {
     case WM_SYSKEYDOWN:
         pressKey(m, msg.wParam);
         break;
-    case WM_SYSCOMMAND:  // the host's close request, for after the move
-        putBackFirst(msg);
-        m.done = true;
-        break;
-    case WM_CANCELMODE:
-        m.done = true;
-        break;
     default:
+        m.done = endsModalLoop(msg);
         break;
     }
 }
