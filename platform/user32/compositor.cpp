@@ -11,8 +11,8 @@
 // is gone.  Nothing is presented twice: a frame equal to the last one is
 // not sent again.  It also tells the host which surface has the keyboard
 // (the active window's), and the order of the shown surfaces: the core's
-// stack of windows (window_stack.cpp), lowest first, and the open popup
-// menus above it all.
+// stack of windows (window_stack.cpp), lowest first, popup menus (shown on
+// the host's popup surfaces) at its top.
 #include "user32/compositor.h"
 
 #include "kernel32/beep.h"
@@ -96,7 +96,6 @@ struct Shown {
 
 struct State {
     std::unordered_map<uint32_t, Shown> windows;  // by window handle
-    std::vector<host::SurfaceId> popups;          // open popup menus, lowest first
     std::vector<host::SurfaceId> stacked;         // the order the host was last given
     host::SurfaceId keyboard = 0;                 // the surface last given the keyboard
 };
@@ -134,6 +133,7 @@ void update(host::Host &host, Window &w) {
         options.rect = w.rect;
         options.title = w.text;
         options.icon = surfaceIcon(w);
+        options.popup = w.windowClass && w.windowClass->popupMenus;
         host::SurfaceId surface = host.createSurface(options);
         if (!surface) return;
         found = s.windows.emplace(w.handle.value, Shown{surface, false, w.rect, {}}).first;
@@ -179,7 +179,6 @@ void restack(host::Host &host) {
         auto found = s.windows.find(top.value);
         if (found != s.windows.end() && found->second.visible) order.push_back(found->second.surface);
     }
-    order.insert(order.end(), s.popups.begin(), s.popups.end());
     if (order == s.stacked) return;
     s.stacked = order;
     host.stackSurfaces(order);
@@ -200,32 +199,6 @@ void flushDisplay() {
 Rect screenArea() { return host::current().screen(); }
 
 int screenScale() { return std::max(1, host::current().pixelScale()); }
-
-host::SurfaceId openPopupSurface(Rect rect, const host::DrawList &frame) {
-    host::Host &host = host::current();
-    host::SurfaceOptions options;
-    options.rect = rect;
-    options.popup = true;
-    host::SurfaceId surface = host.createSurface(options);
-    if (!surface) return 0;
-    host.present(surface, frame);
-    state().popups.push_back(surface);
-    restack(host);
-    host.showSurface(surface, true);
-    return surface;
-}
-
-void presentPopup(host::SurfaceId surface, const host::DrawList &frame) {
-    if (surface) host::current().present(surface, frame);
-}
-
-void closePopupSurface(host::SurfaceId surface) {
-    if (!surface) return;
-    host::Host &host = host::current();
-    std::erase(state().popups, surface);
-    host.destroySurface(surface);
-    restack(host);
-}
 
 void presentAgain(host::SurfaceId surface) {
     for (const auto &[handle, shown] : state().windows)

@@ -22,14 +22,9 @@ void presentAgain(host::SurfaceId surface);
 Rect screenArea();
 int screenScale();
 
-// A popup menu's surface: above every window, until it is closed.
-host::SurfaceId openPopupSurface(Rect rect, const host::DrawList &frame);
-void presentPopup(host::SurfaceId surface, const host::DrawList &frame);
-void closePopupSurface(host::SurfaceId surface);
-
 // The surface showing a top-level window, 0 for none.
 host::SurfaceId surfaceOfWindow(HWND top);
-// The top-level window a surface shows, null for none (popup menus).
+// The top-level window a surface shows, null for none.
 HWND windowOfSurface(host::SurfaceId surface);
 // Where the host has a window's surface (screen pixels), for events
 // reported in its pixels; nothing for a surface of no window.

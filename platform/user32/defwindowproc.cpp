@@ -29,6 +29,8 @@
 //   SC_KEYMENU, SC_MOUSEMENU   open the system menu
 //   SC_SIZE and anything else  do nothing (no window here is sized by
 //                 the user)
+// WM_CANCELMODE ends the menus being tracked and the window's capture (and
+// with it a move of the window).
 #include "user32/defwindowproc.h"
 #include "user32/frame.h"
 #include "user32/menu_popup.h"
@@ -163,6 +165,7 @@ LRESULT WINAPI DefWindowProcA(HWND h, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
 
     case WM_CANCELMODE:
+        endMenus();
         if (GetCapture() == h) ReleaseCapture();
         return 0;
 

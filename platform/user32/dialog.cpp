@@ -3,9 +3,11 @@
 //
 // DialogBoxParamA finds the template (plain DLGTEMPLATE, by number or by
 // name in any case) among the module's resources (the executable's for a
-// null instance; see kernel32/module.h), builds the dialog and
-// its controls, disables the owner, sends WM_INITDIALOG, shows the dialog
-// and runs a modal message loop of its own until EndDialog is called.  The
+// null instance; see kernel32/module.h), sends WM_CANCELMODE to the
+// active window (ending the menus, the capture and a move of the window it
+// opens over), builds the dialog and its controls, disables the owner,
+// sends WM_INITDIALOG, shows the dialog and runs a modal message loop of
+// its own until EndDialog is called.  The
 // dialog is then destroyed and the owner enabled again; the call returns
 // the value given to EndDialog.  A missing or malformed template, or a
 // control of a class not supported here, fails the call with -1 and leaves
@@ -179,6 +181,9 @@ LONG WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
     auto tpl = resource::parseDialog(*bytes);
     if (!tpl) return -1;
 
+    // A dialog box ends the modes of the active window: its menus, its
+    // capture, a move.
+    if (HWND active = desktop().active) SendMessageA(active, WM_CANCELMODE, 0, 0);
     HWND top = rootOf(owner);
     HWND dialog = buildDialog(*tpl, instance, top);
     if (!dialog) return -1;

@@ -42,7 +42,8 @@ namespace {
 
 bool canTakeActivation(HWND h, HWND except) {
     Window *w = findWindow(h);
-    return w && h != except && !w->isChild() && w->visible() && w->enabled() && !w->destroying;
+    return w && h != except && !w->isChild() && w->visible() && w->enabled() && !w->destroying &&
+           !w->windowClass->popupMenus;
 }
 
 // The dialog a control belongs to, if its top-level window is one.
@@ -117,7 +118,7 @@ void moveFocus(HWND to) {
 
 void activate(HWND top) {
     Window *w = findWindow(top);
-    if (!w || w->isChild()) return;
+    if (!w || w->isChild() || w->windowClass->popupMenus) return;
     Desktop &d = desktop();
     bringToTop(top);
     if (d.active != top) {

@@ -23,6 +23,15 @@
 // Host requests: CloseRequest becomes WM_SYSCOMMAND SC_CLOSE for the
 // surface's window, Exposed presents it again, FocusLost cancels any
 // capture (drags and held buttons end without acting).
+//
+// The layer's own modal loops (a tracked menu, a window being moved) take
+// their input as messages too, translated for the loop's window while the
+// loop itself takes them: keys go to that window; the mouse goes to the
+// capture, or else to the top-level window under it as the stack finds it
+// (no child, enabled or not) and, over no other window, to the loop's
+// window; nothing is activated; and FocusLost ends the loop with
+// WM_CANCELMODE to its window.  A message loop run from inside (a dialog
+// opened by a posted command) takes its input as usual.
 #include <deque>
 
 #include "user32/compositor.h"
@@ -40,6 +49,7 @@ struct InputState {
     std::deque<host::InputEvent> raw;
     uint8_t modifiers = 0;
     WPARAM buttons = 0;
+    HWND modalLoop = nullptr;  // the window of the modal loop taking input now
 };
 
 InputState &input() {
@@ -112,10 +122,22 @@ struct MouseTarget {
     int hit = HTNOWHERE;
 };
 
+// For a modal loop of the layer: the top-level window under the mouse, as
+// the stack finds it, or else the loop's own window.
+MouseTarget aimModalMouse(const host::InputEvent &ev, Point screen, HWND loop) {
+    HWND top = topLevelUnder(ev);
+    if (const Window *t = findWindow(top); t && t->visible() && top != loop) {
+        int hit = hitTest(*t, Point{screen.x - t->rect.x, screen.y - t->rect.y});
+        if (hit != HTNOWHERE) return MouseTarget{top, hit};
+    }
+    return MouseTarget{loop, HTCLIENT};
+}
+
 MouseTarget aimMouse(const host::InputEvent &ev, Point screen) {
     using Kind = host::InputEvent::Kind;
     Desktop &d = desktop();
     if (findWindow(d.capture)) return MouseTarget{d.capture, HTCLIENT};
+    if (HWND loop = input().modalLoop; findWindow(loop)) return aimModalMouse(ev, screen, loop);
 
     HWND top = topLevelUnder(ev);
     Window *t = findWindow(top);
@@ -164,16 +186,24 @@ bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     return true;
 }
 
-bool keyMessage(const host::InputEvent &ev, MSG &msg) {
+// The window a key goes to: the modal loop's, or the focus in the window
+// the key was meant for (activating it first); null for none.
+HWND aimKey(const host::InputEvent &ev) {
+    if (HWND loop = input().modalLoop; findWindow(loop)) return loop;
     Desktop &d = desktop();
     HWND top = windowOfSurface(ev.surface);
     if (!findWindow(top)) top = d.active;
     if (Window *aimed = findWindow(top); aimed && !aimed->enabled()) top = enabledPopupOf(top);
     Window *t = findWindow(top);
-    if (!t || !t->enabled()) return false;
+    if (!t || !t->enabled()) return nullptr;
     if (d.active != top) activate(top);
     HWND target = d.focus && isWithin(d.focus, top) ? d.focus : top;
-    if (!findWindow(target)) return false;
+    return findWindow(target) ? target : HWND(nullptr);
+}
+
+bool keyMessage(const host::InputEvent &ev, MSG &msg) {
+    HWND target = aimKey(ev);
+    if (!target) return false;
 
     bool up = ev.kind == host::InputEvent::Kind::KeyUp;
     bool alt = (ev.modifiers & host::ModAlt) && !(ev.modifiers & host::ModControl);
@@ -219,9 +249,21 @@ bool translate(const host::InputEvent &ev, MSG &msg) {
         in.modifiers = 0;
         in.buttons = 0;
         if (desktop().capture) ReleaseCapture();
-        return false;
+        if (!findWindow(in.modalLoop)) return false;
+        msg = MSG{};
+        msg.hwnd = in.modalLoop;
+        msg.message = WM_CANCELMODE;
+        return true;
     }
     return false;
+}
+
+std::optional<host::InputEvent> takeRawEvent() {
+    auto &raw = input().raw;
+    if (raw.empty()) return std::nullopt;
+    host::InputEvent ev = raw.front();
+    raw.pop_front();
+    return ev;
 }
 
 }  // namespace
@@ -234,32 +276,6 @@ bool waitForInput(std::optional<uint64_t> deadlineMs) {
     return true;
 }
 
-std::optional<host::InputEvent> takeRawEvent() {
-    auto &raw = input().raw;
-    if (raw.empty()) return std::nullopt;
-    host::InputEvent ev = raw.front();
-    raw.pop_front();
-    return ev;
-}
-
-void pushBackRawEvent(const host::InputEvent &event) { input().raw.push_front(event); }
-
-bool endsModalLoop(const host::InputEvent &event) {
-    using Kind = host::InputEvent::Kind;
-    switch (event.kind) {
-    case Kind::Exposed:
-        presentAgain(event.surface);
-        return false;
-    case Kind::CloseRequest:
-        pushBackRawEvent(event);
-        return true;
-    case Kind::FocusLost:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool takeInputMessage(MSG &msg) {
     while (auto ev = takeRawEvent()) {
         if (translate(*ev, msg)) {
@@ -268,6 +284,14 @@ bool takeInputMessage(MSG &msg) {
         }
     }
     return false;
+}
+
+bool takeModalInputMessage(MSG &msg, HWND loopWindow) {
+    HWND outer = input().modalLoop;
+    input().modalLoop = loopWindow;
+    bool taken = takeInputMessage(msg);
+    input().modalLoop = outer;
+    return taken;
 }
 
 HWND topLevelUnder(const host::InputEvent &event) {

@@ -1,8 +1,7 @@
 // Input from the host: raw events are queued as they arrive and turned
-// into mouse and keyboard messages only when the message loop takes them,
+// into mouse and keyboard messages only when a message loop takes them,
 // so that they go to the windows that exist at that moment (as the
-// platform's input queue does).  Modal loops of the layer (menus, moving a
-// window) take raw events directly (message_queue.h's nextModalInput).
+// platform's input queue does).
 #pragma once
 
 #include <windows.h>
@@ -18,20 +17,15 @@ namespace winapi {
 // bringing the display up to date, and queues it; false when none came.
 bool waitForInput(std::optional<uint64_t> deadlineMs);
 
-// The next queued raw event, if any.
-std::optional<host::InputEvent> takeRawEvent();
-// Puts an event back at the front, for the message loop to handle.
-void pushBackRawEvent(const host::InputEvent &event);
-
-// The events that every modal loop of the layer answers alike: a frame to
-// present again, a close request (left for the message loop, after the
-// loop has ended) and the loss of the keyboard.  True when the loop must
-// end.
-bool endsModalLoop(const host::InputEvent &event);
-
 // Turns queued raw events into the next input message; false when no
 // queued event gave one.
 bool takeInputMessage(MSG &msg);
+// The same for a modal loop of the layer (a tracked menu, a window being
+// moved) that works on loopWindow: keys go to it; the mouse goes to the
+// capture, or to the top-level window under it without activating it, or
+// over none to loopWindow; the loss of the keyboard becomes WM_CANCELMODE
+// for loopWindow.
+bool takeModalInputMessage(MSG &msg, HWND loopWindow);
 
 // The screen position of a mouse event.
 Point screenPosition(const host::InputEvent &event);

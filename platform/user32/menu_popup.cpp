@@ -1,5 +1,6 @@
-// The popup menu: drawn by the layer on a popup surface of its own, run as
-// a modal loop until the user chooses or cancels.
+// The popup menu: tracked in a message loop of its own (the platform's
+// menu mode) while its window (menu_window.cpp) is shown, until the user
+// chooses or cancels.
 //
 // Mouse: the item under the pointer is highlighted; letting the button go
 // on an enabled item chooses it; a press outside the menu cancels it (the
@@ -7,23 +8,28 @@
 // ends, over separators), Return chooses the highlighted item, Escape
 // cancels, and a letter chooses the item it is underlined in (or, when
 // several share it, moves the highlight between them).  Greyed items can
-// be highlighted but not chosen.  The host closing a window or taking the
-// keyboard away cancels the menu, and so does its window going away.
-// Timers keep ticking meanwhile: WM_TIMER reaches every window as it falls
-// due, as in the message loop.  A system menu opened by a press on the
-// system-menu box closes the window when the box is pressed again as a
-// double-click.
+// be highlighted but not chosen.  The input arrives as messages from the
+// queue (message_queue.h's nextModalMessage), hit-tested by the core's
+// stack; the loop reads them itself and dispatches none.  The host closing
+// a window (its WM_SYSCOMMAND is left for after the loop), the keyboard
+// taken away (WM_CANCELMODE) and the menu's window going away cancel the
+// menu.  A system menu opened by a press on the system-menu box closes the
+// window when the box is pressed again as a double-click.
+//
+// Posted messages and timers keep flowing meanwhile: each is delivered to
+// its window, the menu's owner included, as in the message loop.  One may
+// open another menu (its loop runs inside this one) or a dialog (its loop
+// runs inside this one, the menu still shown).  WM_CANCELMODE reaching the
+// default window procedure, as it does when a dialog box opens, ends every
+// open menu (endMenus); each closes once its own loop runs again.
 #include "user32/menu_popup.h"
 #include <algorithm>
 
 #include "user32/compositor.h"
-#include "user32/double_click.h"
 #include "user32/frame.h"
-#include "user32/input.h"
 #include "user32/menu.h"
+#include "user32/menu_window.h"
 #include "user32/message_queue.h"
-#include "user32/paint.h"
-#include "user32/placement.h"
 #include "user32/text.h"
 #include "user32/window.h"
 
@@ -31,95 +37,9 @@ namespace winapi {
 
 namespace {
 
-struct Layout {
-    Rect screenRect;
-    std::vector<Rect> items;  // surface pixels
-    int labelLeft = 0;
-    int shortcutRight = 0;
-};
-
 std::string_view labelPart(const MenuItem &item) {
     std::string_view text = item.text;
     return text.substr(0, text.find('\t'));
-}
-
-std::string_view shortcutPart(const MenuItem &item) {
-    std::string_view text = item.text;
-    size_t tab = text.find('\t');
-    return tab == std::string_view::npos ? std::string_view{} : text.substr(tab + 1);
-}
-
-Layout layOut(const Menu &menu, Rect anchor) {
-    int s = screenScale();
-    int border = 3 * s, leftPad = 18 * s, rightPad = 16 * s, gap = 16 * s;
-    int itemHeight = fontHeight() + 6 * s, separatorHeight = 8 * s;
-    int labels = 0, shortcuts = 0;
-    for (const MenuItem &item : menu.items) {
-        if (item.separator()) continue;
-        labels = std::max(labels, textWidth(parseLabel(labelPart(item)).shown));
-        shortcuts = std::max(shortcuts, textWidth(shortcutPart(item)));
-    }
-    int width = 2 * border + leftPad + labels + (shortcuts ? gap + shortcuts : 0) + rightPad;
-    Layout layout;
-    int y = border;
-    for (const MenuItem &item : menu.items) {
-        int h = item.separator() ? separatorHeight : itemHeight;
-        layout.items.push_back(Rect{border, y, width - 2 * border, h});
-        y += h;
-    }
-    int height = y + border;
-    layout.labelLeft = leftPad;
-    layout.shortcutRight = width - 2 * border - rightPad;
-
-    layout.screenRect = popupMenuRect(anchor, width, height);
-    return layout;
-}
-
-host::DrawList paintMenu(const Menu &menu, const Layout &layout, int highlighted) {
-    host::DrawList list;
-    Painter p(list, Rect{0, 0, layout.screenRect.width, layout.screenRect.height}, screenScale());
-    int s = p.scale();
-    p.fill(p.bounds(), colors::face);
-    p.raised(p.bounds());
-    for (size_t i = 0; i < menu.items.size(); ++i) {
-        const MenuItem &item = menu.items[i];
-        Rect r = layout.items[i];
-        if (item.separator()) {
-            int mid = r.y + r.height / 2 - s;
-            p.fill(Rect{r.x + s, mid, r.width - 2 * s, s}, colors::shadow);
-            p.fill(Rect{r.x + s, mid + s, r.width - 2 * s, s}, colors::highlight);
-            continue;
-        }
-        bool lit = static_cast<int>(i) == highlighted;
-        bool enabled = item.selectable();
-        if (lit) p.fill(r, colors::selection);
-        Painter row = p.within(r);
-        int y = (r.height - fontHeight()) / 2;
-        Label label = parseLabel(labelPart(item));
-        std::string_view shortcut = shortcutPart(item);
-        Point labelAt{layout.labelLeft, y};
-        Point shortcutAt{layout.shortcutRight - textWidth(shortcut), y};
-        auto draw = [&](Point offsetBy, host::Color color) {
-            drawLabel(row, Point{labelAt.x + offsetBy.x, labelAt.y + offsetBy.y}, label, color);
-            row.text(Point{shortcutAt.x + offsetBy.x, shortcutAt.y + offsetBy.y}, shortcut, color);
-        };
-        if (enabled) {
-            draw(Point{0, 0}, lit ? colors::selectionText : colors::text);
-        } else if (lit) {
-            draw(Point{0, 0}, colors::shadow);
-        } else {
-            draw(Point{s, s}, colors::highlight);
-            draw(Point{0, 0}, colors::shadow);
-        }
-    }
-    return list;
-}
-
-int itemAt(const Layout &layout, Point screen) {
-    Point p{screen.x - layout.screenRect.x, screen.y - layout.screenRect.y};
-    for (size_t i = 0; i < layout.items.size(); ++i)
-        if (contains(layout.items[i], p)) return static_cast<int>(i);
-    return -1;
 }
 
 int stepHighlight(const Menu &menu, int from, int direction) {
@@ -143,6 +63,12 @@ struct Choice {
     std::optional<UINT> chosen;
     bool done = false;
 };
+
+// Counts the calls of endMenus: a menu whose count changed has been ended.
+unsigned &menusEnded() {
+    static unsigned count = 0;
+    return count;
+}
 
 // Chooses item i if it can be chosen; greyed items only take the highlight.
 void choose(const Menu &menu, int i, Choice &c) {
@@ -168,7 +94,7 @@ void pressMnemonic(const Menu &menu, char key, Choice &c) {
     c.highlighted = next != matches.end() ? *next : matches[0];
 }
 
-void pressKey(const Menu &menu, uint16_t key, Choice &c) {
+void pressKey(const Menu &menu, WPARAM key, Choice &c) {
     switch (key) {
     case VK_UP:
         c.highlighted = stepHighlight(menu, c.highlighted, -1);
@@ -190,24 +116,55 @@ void pressKey(const Menu &menu, uint16_t key, Choice &c) {
 }
 
 // The mouse over the menu lights the item under it.
-void point(const Menu &menu, const Layout &layout, Point at, Choice &c) {
-    int i = itemAt(layout, at);
+void point(const Menu &menu, HWND menuWindow, Point at, Choice &c) {
+    int i = menuItemAt(menuWindow, at);
     if (i >= 0 && !menu.items[i].separator()) c.highlighted = i;
 }
 
 // A press outside the menu cancels it, except the second press of a
 // double-click on the box it dropped from, which closes the window.
-void pressButton(const Menu &menu, const Layout &layout, const host::InputEvent &ev, Point at, const Dropped &from,
-                 Choice &c) {
-    HWND under = contains(layout.screenRect, at) ? HWND(nullptr) : topLevelUnder(ev);
-    bool second = isSecondClick(ev, at, under);
-    if (second && ev.button == 1 && contains(from.closeBox, at) && under == from.window) {
+void pressButton(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &from, Choice &c) {
+    Point at{msg.pt.x, msg.pt.y};
+    if (msg.message == WM_NCLBUTTONDBLCLK && msg.hwnd == from.window && contains(from.closeBox, at)) {
         c.chosen = SC_CLOSE;
         c.done = true;
-    } else if (!contains(layout.screenRect, at)) {
+    } else if (!contains(menuWindowRect(menuWindow), at)) {
         c.done = true;
     } else {
-        point(menu, layout, at, c);
+        point(menu, menuWindow, at, c);
+    }
+}
+
+// What one input message does to the open menu.
+void respond(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &from, Choice &c) {
+    switch (msg.message) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        point(menu, menuWindow, Point{msg.pt.x, msg.pt.y}, c);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+        pressButton(menu, menuWindow, msg, from, c);
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONUP:
+        choose(menu, menuItemAt(menuWindow, Point{msg.pt.x, msg.pt.y}), c);
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        pressKey(menu, msg.wParam, c);
+        break;
+    default:
+        c.done = endsModalLoop(msg);
+        break;
     }
 }
 
@@ -219,58 +176,29 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     if (desktop().capture) ReleaseCapture();
     flushDisplay();
 
-    Layout layout = layOut(*menu, anchor);
     Choice c;
     c.highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
-    host::SurfaceId surface = openPopupSurface(layout.screenRect, paintMenu(*menu, layout, c.highlighted));
-    int presentedHighlight = c.highlighted;
+    HWND menuWindow = openMenuWindow(handle, anchor, owner, c.highlighted);
+    if (!menuWindow) return std::nullopt;
     const Dropped from{closeBox, owner};
+    const unsigned endedBefore = menusEnded();
 
-    auto position = [&](const host::InputEvent &ev) {
-        if (ev.surface == surface)
-            return Point{layout.screenRect.x + ev.position.x, layout.screenRect.y + ev.position.y};
-        return screenPosition(ev);
-    };
-
-    while (!c.done) {
-        if (c.highlighted != presentedHighlight) {
-            presentPopup(surface, paintMenu(*menu, layout, c.highlighted));
-            presentedHighlight = c.highlighted;
-        }
-        auto ev = nextModalInput();
+    while (!c.done && menusEnded() == endedBefore) {
+        highlightMenuItem(menuWindow, c.highlighted);
+        MSG msg;
+        bool input = nextModalMessage(msg, menuWindow);
         // A timer delivered meanwhile may have changed anything: a menu
         // whose window has gone goes with it.
         menu = findMenu(handle);
-        if (!menu || (owner && !findWindow(owner))) break;
-        if (!ev) continue;
-        using Kind = host::InputEvent::Kind;
-        switch (ev->kind) {
-        case Kind::MouseMove:
-            point(*menu, layout, position(*ev), c);
-            break;
-        case Kind::ButtonDown:
-            pressButton(*menu, layout, *ev, position(*ev), from, c);
-            break;
-        case Kind::ButtonUp:
-            choose(*menu, itemAt(layout, position(*ev)), c);
-            break;
-        case Kind::KeyDown:
-            pressKey(*menu, ev->key, c);
-            break;
-        case Kind::Exposed:
-            if (ev->surface == surface)
-                presentPopup(surface, paintMenu(*menu, layout, c.highlighted));
-            else
-                presentAgain(ev->surface);
-            break;
-        default:
-            c.done = endsModalLoop(*ev);
-            break;
-        }
+        if (!menu || !findWindow(menuWindow) || (owner && !findWindow(owner))) break;
+        if (input) respond(*menu, menuWindow, msg, from, c);
     }
-    closePopupSurface(surface);
+    DestroyWindow(menuWindow);
+    flushDisplay();
     return c.chosen;
 }
+
+void endMenus() { ++menusEnded(); }
 
 void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
     Window *w = findWindow(top);

@@ -19,6 +19,10 @@ namespace winapi {
 std::optional<UINT> trackPopup(HMENU menu, Rect anchor, bool fromKeyboard, Rect closeBox = Rect{},
                                HWND owner = nullptr);
 
+// Ends every menu being tracked (EndMenu): each closes, choosing nothing,
+// once its loop runs again.
+void endMenus();
+
 // Opens the window's system menu and posts the command chosen to it as
 // WM_SYSCOMMAND.  Without a point it opens under the system-menu box (or
 // above an icon).

@@ -6,8 +6,9 @@
 // the host's events when taken), and WM_TIMER for a due timer.  With none
 // of these it brings the display up to date and waits for the host, until
 // the next timer is due at the latest.  The layer's own modal loops (menus,
-// moving a window) take input themselves and deliver the timers that fall
-// due meanwhile, as the platform's do.  There is one thread, so SendMessageA
+// moving a window) take their input messages from here and deliver the
+// posted messages and the timers that fall due meanwhile to their windows,
+// as the platform's do.  There is one thread, so SendMessageA
 // calls the window procedure directly.  The message filters of GetMessageA
 // and PeekMessageA are not supported: every message qualifies.
 #include <deque>
@@ -80,13 +81,21 @@ bool takeQuit(int &exitCode) {
     return true;
 }
 
-std::optional<host::InputEvent> nextModalInput() {
+bool endsModalLoop(const MSG &msg) {
+    if (msg.message == WM_SYSCOMMAND) queue().posted.push_front(msg);
+    return msg.message == WM_SYSCOMMAND || msg.message == WM_CANCELMODE;
+}
+
+bool nextModalMessage(MSG &msg, HWND loopWindow) {
     for (;;) {
-        if (auto ev = takeRawEvent()) return ev;
-        MSG msg;
+        if (takePosted(msg)) {
+            DispatchMessageA(&msg);
+            return false;
+        }
+        if (takeModalInputMessage(msg, loopWindow)) return true;
         if (takeDueTimer(msg)) {
             DispatchMessageA(&msg);
-            return std::nullopt;
+            return false;
         }
         waitForInput(nextTimerDeadline());
     }

@@ -4,10 +4,6 @@
 
 #include <windows.h>
 
-#include <optional>
-
-#include "host/host.h"
-
 namespace winapi {
 
 void postToQueue(const MSG &msg);
@@ -17,11 +13,17 @@ void forgetPostedFor(HWND h);
 void setQuit(int exitCode);
 bool takeQuit(int &exitCode);
 
-// For the layer's own modal loops (a tracked menu, a window being moved):
-// the next raw input event, waiting for it; or nothing once a timer that
-// fell due meanwhile has been delivered to its window, as the platform's
-// loops deliver them, so that the loop looks again at what it works on.
-std::optional<host::InputEvent> nextModalInput();
+// For the layer's own modal loops (a tracked menu, a window being moved,
+// working on loopWindow): true with the next input message for the loop
+// (input.h's takeModalInputMessage), waiting for it; false once a posted
+// message, or a timer that fell due, has been delivered to its window
+// meanwhile, as the platform's loops deliver them, so that the loop looks
+// again at what it works on.  The quit flag is left for the loops outside.
+bool nextModalMessage(MSG &msg, HWND loopWindow);
+// The input messages that end every modal loop of the layer alike:
+// WM_CANCELMODE, and the host's request to close a window (WM_SYSCOMMAND),
+// which is put back to be taken once the loop has ended.  True for them.
+bool endsModalLoop(const MSG &msg);
 
 // Calls the window's procedure (or fails quietly for a bad handle).
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,9 +1,9 @@
 // Window classes and windows: RegisterClassA, CreateWindowExA and
 // DestroyWindow, the handle table and the window tree.
 //
-// Classes: the program registers its own; BUTTON, STATIC, SCROLLBAR and
-// the dialog class (#32770) are built in.  Names compare without regard to
-// case.  A class is never unregistered.
+// Classes: the program registers its own; BUTTON, STATIC, SCROLLBAR, the
+// dialog class (#32770) and the popup menu's (#32768) are built in.  Names
+// compare without regard to case.  A class is never unregistered.
 //
 // Windows: a top-level window is placed in screen pixels and may have an
 // owner (its owned windows are destroyed with it, and a modal dialog
@@ -23,6 +23,7 @@
 #include "user32/focus.h"
 #include "user32/frame.h"
 #include "user32/menu.h"
+#include "user32/menu_window.h"
 #include "user32/message_queue.h"
 #include "user32/placement.h"
 #include "user32/scrollbar.h"
@@ -60,7 +61,8 @@ bool sameName(std::string_view a, std::string_view b) {
 
 void registerBuiltIns(Tables &t) {
     if (!t.classes.empty()) return;
-    for (WindowClass c : {buttonClass(), staticClass(), scrollBarClass(), dialogClass()}) t.classes.push_back(c);
+    for (WindowClass c : {buttonClass(), staticClass(), scrollBarClass(), dialogClass(), menuWindowClass()})
+        t.classes.push_back(c);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct WindowClass {
     PaintProc paint = nullptr;
     MakeStateProc makeState = nullptr;
     MouseThroughProc mouseThrough = nullptr;
+    bool popupMenus = false;  // its windows are popup menus: never active, no task-bar entry
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;

@@ -5,14 +5,15 @@
 //              window brings it to the top (bringToTop), and the windows
 //              it owns, directly or through others, come along above it:
 //              an owned window is never below its owner, so a dialog stays
-//              above the window that opened it.
+//              above the window that opened it.  Windows with
+//              WS_EX_TOPMOST (popup menus) stay above all the others.
 //   hit-test   the mouse is over the uppermost shown window whose
 //              rectangle holds it.  A host without a window manager
 //              reports the mouse in screen pixels and the core finds the
 //              window here; a host with one names the window system's
 //              surface, and its answer is taken.
 //
-// The compositor hands this order to the host (popup menus above it all).
+// The compositor hands this order to the host.
 #include "user32/window_stack.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ std::vector<HWND> &stack() {
     return order;
 }
 
+bool topmost(HWND h) {
+    const Window *w = findWindow(h);
+    return w && (w->exStyle & WS_EX_TOPMOST);
+}
+
+// Topmost windows above the others, each group in its order.
+void liftTopmost(std::vector<HWND> &order) {
+    std::stable_partition(order.begin(), order.end(), [](HWND h) { return !topmost(h); });
+}
+
 bool ownedBy(const Window &w, HWND owner) {
     for (const Window *o = findWindow(w.owner); o; o = findWindow(o->owner))
         if (o->handle == owner) return true;
@@ -38,7 +49,10 @@ bool ownedBy(const Window &w, HWND owner) {
 
 const std::vector<HWND> &topLevelWindows() { return stack(); }
 
-void addToStack(HWND top) { stack().push_back(top); }
+void addToStack(HWND top) {
+    stack().push_back(top);
+    liftTopmost(stack());
+}
 
 void removeFromStack(HWND top) { std::erase(stack(), top); }
 
@@ -52,6 +66,7 @@ void bringToTop(HWND top) {
     }
     std::erase_if(order, [&](HWND h) { return std::find(rising.begin(), rising.end(), h) != rising.end(); });
     order.insert(order.end(), rising.begin(), rising.end());
+    liftTopmost(order);
 }
 
 HWND topLevelAt(Point screen) {

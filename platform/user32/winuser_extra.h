@@ -28,6 +28,9 @@ typedef struct tagRECT {
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 
+/* ---- extended window styles -------------------------------------------- */
+#define WS_EX_TOPMOST 0x00000008L
+
 /* ---- messages ----------------------------------------------------------- */
 #define WM_CREATE 0x0001
 #define WM_MOVE 0x0003

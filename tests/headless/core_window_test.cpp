@@ -227,9 +227,18 @@ TEST_F(WindowTest, BeepSoundsThroughTheHostWithinTheDocumentedRange) {
 
 int ticks = 0;
 HWND destroyedOnThirdTick = nullptr;
+bool coverOnThirdTick = false;
+HWND cover = nullptr;  // made on the third tick
 
 LRESULT CALLBACK tickerProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && ++ticks == 3 && destroyedOnThirdTick) DestroyWindow(destroyedOnThirdTick);
+    if (message == WM_TIMER && ++ticks == 3) {
+        if (destroyedOnThirdTick) DestroyWindow(destroyedOnThirdTick);
+        if (coverOnThirdTick) {
+            cover = CreateWindowExA(0, "TestWindow", "cover", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
+                                    nullptr);
+            ShowWindow(cover, SW_SHOWNA);
+        }
+    }
     return DefWindowProcA(h, message, wParam, lParam);
 }
 
@@ -251,6 +260,8 @@ protected:
         RegisterClassA(&wc);
         ticks = 0;
         destroyedOnThirdTick = nullptr;
+        coverOnThirdTick = false;
+        cover = nullptr;
         framed_ = CreateWindowExA(0, "TestWindow", "framed", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
                                   nullptr, nullptr);
         ShowWindow(framed_, SW_SHOWNORMAL);
@@ -295,6 +306,30 @@ TEST_F(ModalLoopTest, TimersTickWhileTheSystemMenuIsOpenAndWhileAWindowMoves) {
     RECT after{};
     GetWindowRect(framed_, &after);
     EXPECT_EQ(after.left, before.left + 8) << "the move loop ran until Return";
+}
+
+TEST_F(ModalLoopTest, TheSystemMenuIsATopmostWindowOfItsOwnClassThatStaysAboveAWindowMadeMeanwhile) {
+    coverOnThirdTick = true;  // a window over all of the screen, made while the menu is open
+    session_ = std::make_unique<headless::Session>(host_, pumpMessages);
+    keys({{VK_SPACE, host::ModAlt}});
+    const headless::SurfaceRecord *popup = host_.openPopup();
+    ASSERT_NE(popup, nullptr);
+    POINT inside{popup->rect.x + popup->rect.width / 2, popup->rect.y + popup->rect.height / 2};
+    HWND menu = WindowFromPoint(inside);
+    char name[16] = {};
+    GetClassNameA(menu, name, sizeof name);
+    EXPECT_STREQ(name, "#32768");
+    EXPECT_EQ(GetWindow(menu, GW_OWNER), framed_);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(menu, GWL_STYLE)), DWORD(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(menu, GWL_EXSTYLE)), DWORD(WS_EX_TOPMOST));
+    EXPECT_EQ(GetActiveWindow(), framed_) << "the menu takes no activation";
+
+    wait(1000);
+    ASSERT_TRUE(IsWindow(cover));
+    EXPECT_EQ(WindowFromPoint(inside), menu) << "the menu stays above the window made meanwhile";
+    keys({{VK_ESCAPE, 0}});
+    EXPECT_FALSE(IsWindow(menu));
+    EXPECT_EQ(WindowFromPoint(inside), cover);
 }
 
 TEST_F(ModalLoopTest, AMenuWhoseWindowATimerDestroysClosesWithIt) {

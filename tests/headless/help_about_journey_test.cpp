@@ -1,6 +1,9 @@
 // Help and About: opened from the keyboard dialog's system menu, shown,
 // heard, and closed.
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "program_fixture.h"
 
@@ -123,6 +126,73 @@ TEST_F(HelpAboutJourney, AClickOnTheBoxOpensTheMenuClearOfItChoosingNothing) {
     EXPECT_FALSE(about());
     key(VK_ESCAPE);
     EXPECT_EQ(host().openPopup(), nullptr);
+}
+
+// ---- posted messages while the system menu is open or the keyboard moves -------
+
+size_t openMenus() {
+    size_t count = 0;
+    char name[16];
+    for (HWND top : ProgramTest::topLevels())
+        if (GetClassNameA(top, name, sizeof name) && std::string_view(name) == "#32768") ++count;
+    return count;
+}
+
+struct InputLoop {
+    const char *name;
+    std::vector<uint16_t> opening;  // keys after Alt+Space
+};
+
+class PostedDuringLoops : public HelpAboutJourney, public ::testing::WithParamInterface<InputLoop> {
+protected:
+    void SetUp() override {
+        HelpAboutJourney::SetUp();
+        key(VK_SPACE, host::ModAlt);
+        for (uint16_t k : GetParam().opening) key(k);
+        newTones();
+    }
+    // The loop the parameter opened still runs.
+    bool running() { return GetParam().opening.empty() ? openMenus() == 1 : GetCapture() == keyboardDialog; }
+};
+
+TEST_P(PostedDuringLoops, ACommandPostedToTheKeyboardSoundsAtOnceAndTheLoopRunsOn) {
+    ASSERT_TRUE(running());
+    post(keyboardDialog, WM_COMMAND, 101, 0);
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{262, 250}})) << "C, at the keyboard's length";
+    EXPECT_TRUE(running());
+    key(VK_ESCAPE);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(openMenus(), 0u);
+}
+
+TEST_P(PostedDuringLoops, AboutPostedOpensOverTheLoopWhichHasEndedOnceAboutCloses) {
+    RECT before = screenRect(keyboardDialog);
+    post(keyboardDialog, WM_SYSCOMMAND, 999, 0);
+    ASSERT_TRUE(about());
+    EXPECT_EQ(newTones(), (std::vector<Tone>{{55, 500}}));
+    // A menu stays shown below About's loop; a move ends at once.
+    EXPECT_EQ(openMenus(), GetParam().opening.empty() ? 1u : 0u);
+    EXPECT_EQ(GetCapture(), HWND(nullptr));
+    post(about(), WM_COMMAND, 105, 0);
+    EXPECT_FALSE(about());
+    EXPECT_EQ(openMenus(), 0u) << "the menu was ended by About's opening";
+    key(VK_RIGHT);
+    RECT after = screenRect(keyboardDialog);
+    EXPECT_EQ(after.left, before.left) << "no move runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuAndMove, PostedDuringLoops,
+                         ::testing::Values(InputLoop{"SystemMenu", {}}, InputLoop{"Move", {'M'}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HelpAboutJourney, AMenuOpenedByAPostedKeyMenuRunsInsideTheOpenOne) {
+    key(VK_SPACE, host::ModAlt);
+    post(keyboardDialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    EXPECT_EQ(openMenus(), 2u);
+    key(VK_ESCAPE);
+    EXPECT_EQ(openMenus(), 1u) << "Escape closes the inner menu";
+    key(VK_ESCAPE);
+    EXPECT_EQ(openMenus(), 0u);
 }
 
 TEST_F(HelpAboutJourney, TheSystemMenuAnswersItsLettersAndArrows) {

@@ -10,17 +10,19 @@
 // length, each note-length bar, which dialogs are open (nested modal loops
 // included) and which are icons or maximised.
 //
-// How the storm ends: the dialogs' modal loops take posted messages, so
-// Help, About and further keyboards opened by the storm keep taking it,
-// and the storm closes them as it opens them (SC_CLOSE and the dialogs'
-// own buttons are among its values; below a depth of five nested dialogs
-// it opens no more).  The loops that take input only (moving a window,
-// the system menu) are ended by the driver: when the program waits with
-// messages of the batch still queued, it is in such a loop, and the host
-// takes the keyboard away (FocusLost), which ends it as a user's click
-// elsewhere would.  The model says how many such loops each batch opens;
-// the driver must have ended exactly that many.  Only SC_CLOSE to the main
-// window is left out: it ends the program.
+// How the storm ends: every modal loop takes posted messages, so Help,
+// About and further keyboards opened by the storm keep taking it, and the
+// storm closes them as it opens them (SC_CLOSE and the dialogs' own
+// buttons are among its values; below a depth of five nested dialogs it
+// opens no more).  The loops that wait for the user (moving a window, the
+// system menu) take posted messages too, and each would run until the
+// user ended it: the model says which message opens one, and the driver
+// posts, right after that message, one of its own that ends it with
+// WM_CANCELMODE, as the platform ends such modes when a dialog box
+// opens.  It counts the loops it found open; the count must be the
+// model's, and after each batch no menu may be open and no window may hold
+// the mouse.  Only SC_CLOSE to the main window is left out: it ends the
+// program.
 //
 // The storm has 50,000 messages; WHEEZLE_STORM_MESSAGES=1000000 runs the
 // full million on demand.  Either way the figures are printed.
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 
 #include "keyboard.h"
 #include "program_fixture.h"
@@ -38,6 +41,7 @@ namespace {
 
 constexpr UINT kRelayMessage = 0x8001;  // WM_APP + 1: send batch[wParam] now
 constexpr UINT kBatchEnd = 0x8002;      // every message before it has been handled
+constexpr UINT kEndLoop = 0x8003;       // end the move or menu loop just opened
 constexpr size_t kBatch = 256;
 constexpr size_t kDeepest = 5;  // nested modal dialogs, at most
 
@@ -241,6 +245,14 @@ struct StormMessage {
 
 std::vector<StormMessage> *relayBatch = nullptr;
 bool batchDone = false;
+int loopsEnded = 0;
+
+bool menuOpen() {
+    char name[16];
+    for (HWND top : winapi::topLevelWindows())
+        if (GetClassNameA(top, name, sizeof name) && std::string_view(name) == "#32768") return true;
+    return false;
+}
 
 // A window of the test's own, on the program's thread: it sends the batch's
 // messages that are to be sent, from inside the program's message loop, so
@@ -253,6 +265,14 @@ LRESULT CALLBACK relayProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == kBatchEnd) {
         batchDone = true;
+        return 0;
+    }
+    if (message == kEndLoop) {
+        // The default procedure of the window holding the mouse (a window
+        // being moved) ends its move; any one's ends the menus.
+        HWND holder = GetCapture();
+        if (holder || menuOpen()) ++loopsEnded;
+        SendMessageA(holder ? holder : h, WM_CANCELMODE, 0, 0);
         return 0;
     }
     return DefWindowProcA(h, message, wParam, lParam);
@@ -367,13 +387,16 @@ protected:
         }
     }
 
-    // Posts or relays one batch, lets the program take it (ending the
-    // input loops it opens), and returns how many such loops were ended.
+    // Posts or relays one batch, each move or menu loop it opens ended by
+    // the message after, lets the program take it, and returns how many
+    // such loops were found open and ended.
     int runBatch(size_t count) {
         batch.clear();
+        loopsEnded = 0;
         for (size_t i = 0; i < count; ++i) {
             size_t target = 0;
             StormMessage m = generate(target);
+            const int loopsBefore = model.inputLoops;
             if (rng() % 2) {
                 // A window alive at the batch's start takes posts for the
                 // whole batch, even when an earlier message is to close it.
@@ -384,18 +407,14 @@ protected:
                 EXPECT_TRUE(PostMessageA(relay, kRelayMessage, static_cast<WPARAM>(batch.size() - 1), 0));
             }
             model.handle(target, m.message, m.wParam, m.lParam);
+            if (model.inputLoops != loopsBefore) {
+                EXPECT_TRUE(PostMessageA(relay, kEndLoop, 0, 0));
+            }
         }
         EXPECT_TRUE(PostMessageA(relay, kBatchEnd, 0, 0));
         batchDone = false;
-        int answered = 0;
         settle();
-        while (!batchDone && !ended()) {
-            if (answered > model.inputLoops + 8) break;  // the model is wrong: the checks say how
-            host().surfaceEvent(host::InputEvent::Kind::FocusLost, 0);
-            ++answered;
-            settle();
-        }
-        return answered;
+        return loopsEnded;
     }
 
     // Learns the handles of the dialogs the batch opened, then compares the
@@ -435,7 +454,8 @@ protected:
                 ASSERT_EQ(GetScrollPos(w.bar, SB_CTL), w.barPosition);
             }
         }
-        ASSERT_EQ(next, fresh.size()) << "a window the model does not know of";
+        ASSERT_EQ(next, fresh.size()) << "a window the model does not know of (an open menu?)";
+        ASSERT_EQ(GetCapture(), HWND(nullptr)) << "a window still being moved";
         ASSERT_EQ(winapi::topLevelWindows().size(), knownLive.size() + 1) << "the relay aside";
 
         ASSERT_EQ(duration, model.duration) << "the program's note length";

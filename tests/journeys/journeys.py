@@ -42,8 +42,15 @@ in dialog units from the dialog's client origin.
                                      thread goes on ticking for a second,
                                      where the build can put one there
                                      (under Wine the driver's probe,
-                                     headless a window of the runner's);
-                                     other builds take it as said
+                                     headless a window of the runner's).
+                                     The native and web builds cannot:
+                                     the program sets no timer and posts
+                                     nothing, the layer's one timer (a
+                                     scroll arrow held) stops when a menu
+                                     takes the mouse, and neither build
+                                     lets a test put a window on the
+                                     program's thread; their runners say
+                                     so and go on
 """
 import glob
 import os

@@ -148,7 +148,8 @@ class Player:
     def _expect_ticking(self, step):
         timer_ticks = getattr(self.build, "timer_ticks", None)
         if timer_ticks is None:
-            return  # the build cannot put a timer on the program's thread
+            print("      not observable on %s: no timer runs on the program's thread" % self.build.title, flush=True)
+            return
         ticks, expected = timer_ticks(step.window, 1.0)
         # Half the interval's count: a loaded machine delays ticks, a
         # stopped loop delivers none.
