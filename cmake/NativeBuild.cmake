@@ -11,6 +11,13 @@ if(WHEEZLE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+# ThreadSanitizer, for the tests where threads meet: the X-loss watch and
+# the audio callback beside the program's thread.
+option(WHEEZLE_SANITIZE_THREADS "Build with ThreadSanitizer" OFF)
+if(WHEEZLE_SANITIZE_THREADS)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 include(cmake/ProgramResources.cmake)
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Windows build (run under Wine,
 # and its zip), the native build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a plain native build for the tests in a
+# UndefinedBehaviorSanitizer (units, headless journeys, and the program in a
+# real X server and with real sound servers), with ThreadSanitizer (the
+# tests where its threads meet), and a plain native build for the tests in a
 # real X server and of the Debian package, and the web page (scripts/web.sh)
 # in a real browser; last, each fuzz target briefly (scripts/fuzz.sh).  The
 # linters (scripts/lint.sh) run first and fail the run on any finding.  The
@@ -20,6 +22,9 @@ cmake --build --preset native
 cmake --preset sanitized -DWHEEZLE_TESTS=ON >/dev/null
 cmake --build --preset sanitized
 
+cmake --preset threads -DWHEEZLE_TESTS=ON >/dev/null
+cmake --build --preset threads
+
 scripts/web.sh >/dev/null
 
 status=0
@@ -27,6 +32,15 @@ echo "== the linters"
 "$top/scripts/lint.sh" || status=1
 echo "== sanitized native build: units and headless journeys"
 ctest --preset sanitized || status=1
+# The real program in a real X server and with real sound servers, built
+# with the sanitizers: LeakSanitizer at exit (tests/sanitizers/lsan.supp
+# holds the system libraries' own leaks), and a small quarantine, since the
+# tests hold resident memory flat and ASan's default one keeps 256 MB of
+# freed blocks by design.
+echo "== sanitized native build: the program in a real X server, with real sound servers"
+ctest --preset sanitized-desktop || status=1
+echo "== ThreadSanitizer build: where the X-loss watch and the audio thread meet the program's"
+ctest --preset threads || status=1
 # The page first: journeys_compared, with the desktop builds, compares its
 # journeys' pictures with theirs.
 echo "== the web page in Chromium"
