@@ -3,28 +3,15 @@
 #include <algorithm>
 
 #include "program_fixture.h"
+#include "wheezle_tables.h"
 
 namespace {
 
 constexpr DWORD kPushButton = 0x50010000;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
 constexpr DWORD kHorzBar = 0x50000000;     // WS_CHILD | WS_VISIBLE | SBS_HORZ
 
-struct Key {
-    int id;
-    const char *label;
-    uint32_t frequency;
-    int x, y;  // dialog units; every key is 40 x 14
-};
-
-// Template order: row by row from the top, left to right.
-const Key kKeys[] = {
-    {101, "C", 262, 0, 0},   {105, "D", 293, 39, 0},   {109, "E", 329, 79, 0},    {113, "F", 348, 118, 0},
-    {102, "G", 391, 0, 14},  {106, "A", 440, 39, 14},  {110, "B-", 465, 79, 14},  {114, "B", 493, 118, 14},
-    {103, "c", 522, 0, 27},  {107, "d", 586, 39, 27},  {111, "e", 657, 79, 27},   {115, "f", 696, 118, 27},
-    {104, "g", 780, 0, 41},  {108, "a", 880, 39, 41},  {112, "b-", 932, 79, 41},  {116, "b", 988, 118, 41},
-    {117, "C", 1045, 0, 54}, {119, "D", 1173, 39, 54}, {121, "E", 1314, 79, 54},  {123, "F", 1392, 118, 54},
-    {118, "G", 1561, 0, 68}, {120, "A", 1760, 39, 68}, {122, "B-", 1864, 79, 68}, {124, "B", 1974, 118, 68},
-};
+using tables::Key;
+using tables::kKeys;
 
 // Dialog units to pixels with the dialog font's base units at scale 1, 6
 // across and 12 down (as the native build measures them in Xvfb):
@@ -106,7 +93,7 @@ TEST_F(KeyboardJourney, EveryKeyClickedSoundsItsPitchAtTheCurrentLengthInOrder) 
     std::vector<Tone> expected;
     for (const Key &k : kKeys) {
         clickControl(dialog, k.id);
-        expected.emplace_back(k.frequency, 250);
+        expected.emplace_back(k.hertz, 250);
     }
     EXPECT_EQ(tones(), expected);
     // One after the other on the clock: each started as the last ended.

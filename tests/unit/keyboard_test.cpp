@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard.h"
+#include "wheezle_tables.h"
 
 int duration = 250;  // the program defines it beside its window procedures
 
@@ -29,20 +30,19 @@ TEST(KeyFrequency, AnswersKeysAndOnlyKeys) {
     for (const KeyCase &c : cases) EXPECT_EQ(KeyFrequency(c.wParam), c.hertz) << "wParam " << c.wParam;
 }
 
-TEST(KeyFrequency, TableRisesAlongTheGridInItsOwnOrder) {
-    // Identifiers of the grid's cells, row by row.
-    const unsigned int grid[6][4] = {
-        {101, 105, 109, 113}, {102, 106, 110, 114}, {103, 107, 111, 115},
-        {104, 108, 112, 116}, {117, 119, 121, 123}, {118, 120, 122, 124},
-    };
-    const unsigned int hertz[6][4] = {
-        {262, 293, 329, 348}, {391, 440, 465, 493},     {522, 586, 657, 696},
-        {780, 880, 932, 988}, {1045, 1173, 1314, 1392}, {1561, 1760, 1864, 1974},
-    };
-    for (int row = 0; row < 6; row++)
-        for (int column = 0; column < 4; column++)
-            EXPECT_EQ(KeyFrequency(grid[row][column]), hertz[row][column])
-                << "row " << row + 1 << " column " << column + 1;
+TEST(KeyFrequency, RisesAlongTheGridFromMiddleCToTheB) {
+    // The grid in reading order, top left to bottom right: each key higher
+    // than the one before, from middle C to the B three octaves up, and each
+    // the pitch the drivers of the real program listen for.
+    unsigned int before = 0;
+    for (const tables::Key &key : tables::kKeys) {
+        const unsigned int hertz = KeyFrequency(key.id);
+        EXPECT_GT(hertz, before) << "row " << key.row + 1 << " column " << key.column + 1 << " (" << key.id << ")";
+        EXPECT_EQ(hertz, key.hertz) << key.id;
+        before = hertz;
+    }
+    EXPECT_EQ(KeyFrequency(tables::kKeys[0].id), 262u);
+    EXPECT_EQ(KeyFrequency(tables::kKeys[tables::kRows * tables::kColumns - 1].id), 1974u);
 }
 
 enum : unsigned short {
