@@ -12,7 +12,11 @@ usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N]
   - click to sound beyond the minimal SDL2 player (bench/marker.c), both
     onsets in one recording of the benchmarks' own PulseAudio sink, the
     same method and code as bench.py: first for the page in Chromium, then
-    for the native program, in the same X server and sound server.
+    for the native program, in the same X server and sound server;
+  - the page's accessible mirror during those clicks: how many updates a
+    click makes, what each costs in the core's path (the tree's JSON handed
+    to the page) and afterwards (the DOM's update, once the note has
+    started), from the page's wheezleMirrorMs, beside the click's latency.
 
 Uses bench.py's X server, sound server, recorder and trials.
 """
@@ -135,8 +139,10 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     time.sleep(1.0)
     marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     bench.window("MARKER")
+    devtools.evaluate("window.wheezleMirrorMs = [], 0")
     page_cold, page_cold_drops = native_bench.latency_trials(bench, key, trials, 1.0)
     page_warm, page_warm_drops = native_bench.latency_trials(bench, key, trials, 0.5)
+    mirror = devtools.evaluate("window.wheezleMirrorMs || []")
     devtools.close()
     bench.end(browser_proc)
     bench.end(server)
@@ -155,6 +161,17 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     rows.append(("  the same, the native program", series(native_cold)))
     rows.append(("click to sound beyond the minimal player, notes 0.5 s apart: the page", series(page_warm)))
     rows.append(("  the same, the native program", series(native_warm)))
+    presses = 2 * trials
+    path = [m["path"] for m in mirror]
+    dom = [m["dom"] for m in mirror]
+    rows.append(("the page's accessible mirror: updates per click", "%.1f (n=%d)" % (len(mirror) / presses,
+                                                                                len(mirror))))
+    rows.append(("  each one's work in the core's path, the tree's JSON to the page",
+                 "median %.3f ms, max %.3f ms" % (native_bench.median(path), max(path, default=0))))
+    rows.append(("  each one's DOM update, after the note has started",
+                 "median %.3f ms, max %.3f ms" % (native_bench.median(dom), max(dom, default=0))))
+    rows.append(("  the core's path per click beside the page's click to sound (median, 1 s apart)",
+                 "%.3f ms of %.1f ms" % (sum(path) / presses, native_bench.median(page_cold))))
     rows.append(("tones with a dropout, page 1 s / 0.5 s, native 1 s / 0.5 s",
                  "%d / %d, %d / %d" % (page_cold_drops[0], page_warm_drops[0], native_cold_drops[0],
                                        native_warm_drops[0])))

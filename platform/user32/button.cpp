@@ -10,6 +10,7 @@
 // (check boxes, radio buttons, group boxes) are drawn and act as push
 // buttons.
 #include "user32/button.h"
+#include "user32/accessible.h"
 #include "user32/paint.h"
 #include "user32/text.h"
 
@@ -148,13 +149,22 @@ void paintButton(const Window &w, Painter &p) {
     if (focused) p.focusRect(inset(p.bounds(), 4 * s));
 }
 
+void describeButton(const Window &w, accessible::Node &node) {
+    node.role = accessible::Role::PushButton;
+    node.states |= accessible::Focusable;
+    if ((w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) node.states |= accessible::Default;
+    if (const ButtonState *b = stateOf<ButtonState>(w); b && b->pushed) node.states |= accessible::Pressed;
+}
+
 }  // namespace
 
 WindowClass buttonClass() {
-    return WindowClass{
-        .name = "BUTTON", .style = CS_DBLCLKS, .proc = buttonProc, .paint = paintButton, .makeState = [] {
-            return std::unique_ptr<ClassState>(std::make_unique<ButtonState>());
-        }};
+    return WindowClass{.name = "BUTTON",
+                       .style = CS_DBLCLKS,
+                       .proc = buttonProc,
+                       .paint = paintButton,
+                       .makeState = [] { return std::unique_ptr<ClassState>(std::make_unique<ButtonState>()); },
+                       .describe = describeButton};
 }
 
 }  // namespace winapi

@@ -16,6 +16,7 @@
 #include "user32/compositor.h"
 
 #include "kernel32/beep.h"
+#include "user32/accessible.h"
 #include "user32/desktop_icon.h"
 #include "user32/frame.h"
 #include "user32/icons.h"
@@ -194,6 +195,7 @@ void flushDisplay() {
         if (Window *w = findWindow(top)) update(host, *w);
     restack(host);
     handOnKeyboard(host);
+    accessible::noticeChanges();
 }
 
 Rect screenArea() { return host::current().screen(); }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "user32/accessible.h"
 #include "user32/compositor.h"
 #include "user32/menu.h"
 #include "user32/paint.h"
@@ -114,6 +115,30 @@ MenuWindowState *menuStateOf(HWND h) {
     return w ? stateOf<MenuWindowState>(*w) : nullptr;
 }
 
+// A menu, its items as children: each named by its label, the lit one
+// holding the focus, greyed ones disabled.
+void describeMenuWindow(const Window &w, accessible::Node &node) {
+    node.role = accessible::Role::Menu;
+    node.states &= ~accessible::Focusable;
+    const MenuWindowState *shown = stateOf<MenuWindowState>(w);
+    const Menu *menu = shown ? findMenu(shown->menu) : nullptr;
+    if (!menu) return;
+    Point origin = clientOrigin(w);
+    for (size_t i = 0; i < menu->items.size() && i < shown->items.size(); ++i) {
+        const MenuItem &item = menu->items[i];
+        accessible::Node child;
+        child.key = accessible::Key{w.handle.value, static_cast<int>(i)};
+        child.role = item.separator() ? accessible::Role::Separator : accessible::Role::MenuItem;
+        if (!item.separator()) child.name = parseLabel(labelPart(item)).shown;
+        if (!item.separator() && !item.selectable()) child.states |= accessible::Disabled;
+        if (!item.separator()) child.states |= accessible::Focusable;
+        if (static_cast<int>(i) == shown->highlighted) child.states |= accessible::Focused;
+        const Rect &r = shown->items[i];
+        child.rect = Rect{origin.x + r.x, origin.y + r.y, r.width, r.height};
+        node.children.push_back(std::move(child));
+    }
+}
+
 }  // namespace
 
 WindowClass menuWindowClass() {
@@ -122,7 +147,8 @@ WindowClass menuWindowClass() {
                        .proc = DefWindowProcA,
                        .paint = paintMenuWindow,
                        .makeState = [] { return std::unique_ptr<ClassState>(std::make_unique<MenuWindowState>()); },
-                       .popupMenus = true};
+                       .popupMenus = true,
+                       .describe = describeMenuWindow};
 }
 
 HWND openMenuWindow(HMENU handle, Rect anchor, HWND owner, int highlighted) {

@@ -21,6 +21,7 @@
 // While the thumb is dragged it is drawn where the pointer holds it.  The
 // bar takes the focus on a click only if it has WS_TABSTOP.
 #include "user32/scrollbar.h"
+#include "user32/accessible.h"
 #include "user32/paint.h"
 
 namespace winapi {
@@ -307,13 +308,22 @@ void paintScrollBar(const Window &w, Painter &p) {
     }
 }
 
+void describeScrollBar(const Window &w, accessible::Node &node) {
+    node.role = accessible::Role::ScrollBar;
+    node.states |= accessible::Focusable;
+    const ScrollBarState &bar = scrollOf(w);
+    node.range = accessible::Range{bar.position, bar.minimum, bar.maximum};
+}
+
 }  // namespace
 
 WindowClass scrollBarClass() {
-    return WindowClass{
-        .name = "SCROLLBAR", .style = CS_DBLCLKS, .proc = scrollBarProc, .paint = paintScrollBar, .makeState = [] {
-            return std::unique_ptr<ClassState>(std::make_unique<ScrollBarState>());
-        }};
+    return WindowClass{.name = "SCROLLBAR",
+                       .style = CS_DBLCLKS,
+                       .proc = scrollBarProc,
+                       .paint = paintScrollBar,
+                       .makeState = [] { return std::unique_ptr<ClassState>(std::make_unique<ScrollBarState>()); },
+                       .describe = describeScrollBar};
 }
 
 }  // namespace winapi

@@ -9,6 +9,7 @@
 // take no input: the mouse goes to the window beneath them.
 #include <charconv>
 
+#include "user32/accessible.h"
 #include "user32/icons.h"
 #include "user32/paint.h"
 #include "user32/static.h"
@@ -80,6 +81,13 @@ void paintStatic(const Window &w, Painter &p) {
     }
 }
 
+// An icon is a graphic named by its icon's name; text keeps its '&'
+// markers out of its name unless SS_NOPREFIX shows them.
+void describeStatic(const Window &w, accessible::Node &node) {
+    node.role = isIcon(w) ? accessible::Role::Graphic : accessible::Role::StaticText;
+    if (isIcon(w) || (w.style & SS_NOPREFIX)) node.name = w.text;
+}
+
 }  // namespace
 
 WindowClass staticClass() {
@@ -89,7 +97,8 @@ WindowClass staticClass() {
                        .paint = paintStatic,
                        .makeState = [] { return std::unique_ptr<ClassState>(std::make_unique<StaticState>()); },
                        // The mouse passes through a static control unless it asks for it.
-                       .mouseThrough = [](const Window &w) { return !(w.style & SS_NOTIFY); }};
+                       .mouseThrough = [](const Window &w) { return !(w.style & SS_NOTIFY); },
+                       .describe = describeStatic};
 }
 
 }  // namespace winapi

@@ -38,6 +38,12 @@ using MakeStateProc = std::unique_ptr<ClassState> (*)();
 // True where the mouse passes through a window of the class to what lies
 // below it, as through a window answering HTTRANSPARENT.
 using MouseThroughProc = bool (*)(const Window &window);
+namespace accessible {
+struct Node;
+}
+// How a window of the class describes itself to a screen reader
+// (user32/accessible.h); null leaves the tree's own description.
+using DescribeProc = void (*)(const Window &window, accessible::Node &node);
 
 struct WindowClass {
     std::string name;
@@ -51,6 +57,7 @@ struct WindowClass {
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    DescribeProc describe = nullptr;
 };
 
 // ---- the dialog manager's state of a dialog ----------------------------------------

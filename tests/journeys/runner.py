@@ -21,6 +21,11 @@ tests/x11/native_journeys.py hold the two desktop builds):
     window_rect(dialog)          (x, y, width, height) on the screen
     focus(dialog)                the focused control's identifier, None for
                                  none
+    focus_read_aloud(dialog)     (optional) what a screen reader is told has
+                                 the focus: (role, name) in the names of
+                                 tests/desktop/accessible_tree.py, the role
+                                 None where the build tells none of its own;
+                                 None for no focus in that dialog
     tones(count)                 waits until at least count tones have been
                                  heard; [(frequency, length ms)] so far
     heard()                      the tones heard so far, without waiting
@@ -45,6 +50,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
+import accessible_tree  # noqa: E402
 import journeys as journey_files  # noqa: E402
 import results  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
@@ -138,11 +144,31 @@ class Player:
         while True:
             focus = self.build.focus(step.window)
             if focus == step.control:
-                return
+                break
             if time.monotonic() > deadline:
                 raise Failure("the focus is %s, expected on %s %d"
                               % ("nowhere" if focus is None else "on %s %s" % (step.window, focus),
                                  step.window, step.control))
+            time.sleep(0.05)
+        read_aloud = getattr(self.build, "focus_read_aloud", None)
+        if read_aloud is not None:
+            self._expect_focus_read_aloud(step, read_aloud, deadline)
+
+    def _expect_focus_read_aloud(self, step, read_aloud, deadline):
+        """A screen reader is told of the same focus: the control's role
+        and name, as the expected tree has them."""
+        tree = accessible_tree.TREES[step.window]
+        node = [n for n in tree.children if n.id == step.control][0]
+        while True:
+            told = read_aloud(step.window)
+            if told is not None and node.name_matches(told[1]) and told[0] in (node.role, None):
+                if told[0] is None:
+                    print("      %s tells no role of its own; the name %r is right" % (self.build.title, told[1]),
+                          flush=True)
+                return
+            if time.monotonic() > deadline:
+                raise Failure("a screen reader is told the focus is %s, expected a %s named %r"
+                              % ("nowhere" if told is None else "on a %s named %r" % told, node.role, node.name))
             time.sleep(0.05)
 
     def _expect_ticking(self, step):

@@ -17,8 +17,9 @@ add_test(NAME web_journeys_2x
 set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
 
 # The page's own: sound measured to the render quantum and for clicks, the
-# browser's focus, the end of the program, a scale of 2, a failed load.
-foreach(journey web_keyboard_journey web_menus_journey web_scale_journey load_failure)
+# browser's focus, the end of the program, a scale of 2, what a screen
+# reader reads (the browser's accessibility tree), a failed load.
+foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure)
     add_test(NAME ${journey}
              COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/${journey}.py
                      ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})

@@ -9,7 +9,8 @@ gets a fresh program by loading the page anew.  Tones are recorded at the
 sound server and measured (browser.py); windows are the surfaces the page
 shows on its canvas, by their titles, a popup menu as one without; the
 focus is read off the screen, as the push button that shows the dotted
-focus rectangle.  With --scale 2 the browser's device scale factor is 2,
+focus rectangle, and what a screen reader is told of it from the browser's
+accessibility tree.  With --scale 2 the browser's device scale factor is 2,
 and so the layer's pixel scale (results as web-2x); only the journeys that
 take a picture are played then unless others are named.
 """
@@ -33,6 +34,7 @@ import wheezle_tables as tables  # noqa: E402
 from dialog_geometry import DialogOnScreen  # noqa: E402
 from xdesktop import Failure, crop, wait_for  # noqa: E402
 import captured_sound  # noqa: E402
+import web_accessible_journey  # noqa: E402
 
 
 class WebBuild(Gestures):
@@ -64,6 +66,7 @@ class WebBuild(Gestures):
                 pictures.forget(self.results, self.name, journey.name)
         if self.page.browser is None:
             self.page.start(scale=self.scale)
+            self.page.devtools.call("Accessibility.enable")
         else:
             self.page.devtools.call("Page.navigate", url=self.page.url)
             wait_for(lambda: self.page.devtools.evaluate(
@@ -135,6 +138,15 @@ class WebBuild(Gestures):
         if len(showing) > 1:
             raise Failure("the %s shows the focus on %s at once" % (dialog, showing))
         return showing[0] if showing else None
+
+    def focus_read_aloud(self, dialog):
+        """The focused element of the browser's accessibility tree, if it
+        lies in the dialog's."""
+        found = web_accessible_journey.focus_of(self.page)
+        if found is None or found[2] != tables.CAPTIONS[dialog]:
+            return None
+        roles = {aria: role for role, aria in web_accessible_journey.ARIA_ROLE.items()}
+        return (roles.get(found[0], found[0]), found[1])
 
     def _finished(self):
         """This journey's tones that silence has followed."""

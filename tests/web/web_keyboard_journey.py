@@ -8,8 +8,8 @@ The icon stands at the canvas's bottom left with its caption; a
 double-click opens the keyboard just above it (left 6, its bottom 3 pixels
 above the canvas's, as the platform places it); clicks on keys of the top, a middle
 and the bottom row sound their pitches, also when the clicks come faster
-than the notes; TAB moves along the keys (the browser's focus stays on the
-canvas) and Space and Return play the focused one; dragging the thumb past
+than the notes; TAB moves along the keys (the browser's focus follows onto
+the accessible mirror's key) and Space and Return play the focused one; dragging the thumb past
 the left end makes the next note 50 ms long, a click in the trough adds a
 page (50 ms); Alt+F4 closes the keyboard; the icon's menu closes the
 program with status 0 and the page says so.  Every tone is measured in
@@ -66,8 +66,12 @@ def journey(p):
     p.key("Tab", "Return")
     expected.append((layout.FREQUENCY[after2], 250))
     p.wait_tones(len(expected))
-    focused = p.devtools.evaluate("document.activeElement && document.activeElement.id")
-    check(focused == "screen", "TAB moved the browser's focus to %r" % focused)
+    # The browser's focus follows the core's onto the accessible mirror's
+    # element of the focused key, and never leaves the page's own.
+    focused = p.devtools.evaluate("document.activeElement && document.activeElement.closest('#access') &&"
+                                  " document.activeElement.textContent")
+    check(focused == layout.KEYS[after2][0], "TAB moved the browser's focus to %r, not to the key %r"
+          % (focused, layout.KEYS[after2][0]))
 
     bar = keyboard.rect(*layout.DURATION_BAR)
     thumb = layout.thumb_centre(bar, 250, 50, 500)

@@ -23,6 +23,7 @@ sys.dont_write_bytecode = True     # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 
+import accessible_tree as reader              # noqa: E402
 import wheezle_tables as want                 # noqa: E402
 from wine_session import WineSession, number  # noqa: E402
 
@@ -434,6 +435,56 @@ class Journeys(unittest.TestCase):
                      ("WM_SYSCOMMAND", want.IDM_ABOUT & 0xFFF0, 0))
         self.assertEqual(named(self.program.calls_since(mark), "user32.DialogBoxParamA"), [])
         self.assertEqual(self.open_dialogs(), [want.KEYBOARD_CAPTION])
+        self.close_dialog(want.KEYBOARD_CAPTION, keyboard)
+
+    def check_accessible(self, dialog, tree):
+        """The dialog as MSAA shows it against the expected tree: names in
+        order, the focus, which objects are focusable, roles (Wine's or the
+        documented ones)."""
+        seen = session.accessible(tree.name)
+        self.assertEqual(seen["client"]["name"], tree.name)
+        self.assertIn(number(seen["client"], "role"), (reader.MSAA_ROLE["dialog"], reader.MSAA_CLIENT))
+        self.assertEqual(len(seen["children"]), len(tree.children), seen["children"])
+        for index, (got, node) in enumerate(zip(seen["children"], tree.children), 1):
+            with self.subTest(dialog=dialog, child=index):
+                self.assertEqual(number(got, "id") & 0xFFFF, node.id)
+                self.assertTrue(node.name_matches(got["name"]), got["name"])
+                # Wine: every control's role is ROLE_SYSTEM_CLIENT.
+                self.assertIn(number(got, "role"), (reader.MSAA_ROLE[node.role], reader.MSAA_CLIENT))
+                state = number(got, "state")
+                if node.focusable:
+                    self.assertTrue(state & reader.STATE_FOCUSABLE, hex(state))
+                self.assertEqual(bool(state & reader.STATE_FOCUSED), node.id == tree.focus_on_opening,
+                                 hex(state))
+        self.assertEqual(number(seen["focus"], "id"), tree.focus_on_opening)
+        self.assertEqual(number(seen["focus"], "state") & reader.STATE_FOCUSED, reader.STATE_FOCUSED)
+        return seen
+
+    def test_what_a_screen_reader_reads(self):
+        keyboard, _ = self.open_keyboard()
+        with self.subTest("keyboard"):
+            self.check_accessible("keyboard", reader.TREES["keyboard"])
+        with self.subTest("Tab"):
+            events = session.focus_events(want.KEYBOARD_CAPTION, len(reader.TAB_NAMES),
+                                          lambda: session.keys(*["Tab"] * len(reader.TAB_NAMES)))
+            self.assertEqual([e["name"] for e in events], reader.TAB_NAMES)
+            self.assertEqual([number(e, "ctrlid") for e in events], want.TAB_ORDER[1:] + want.TAB_ORDER[:1])
+            self.assertTrue(all(number(e, "state") & reader.STATE_FOCUSED for e in events), events)
+        with self.subTest("Help"):
+            session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_HELP)
+            session.window(want.HELP_CAPTION)
+            seen = self.check_accessible("help", reader.TREES["help"])
+            lines = [c["name"] for c, node in zip(seen["children"], reader.TREES["help"].children)
+                     if node.role == "static text"]
+            self.assertEqual(lines, [c.text for c in want.HELP if c.style == want.STATIC_TEXT],
+                             "Help reads line by line")
+            help_dialog = session.window(want.HELP_CAPTION)
+            self.close_dialog(want.HELP_CAPTION, help_dialog)
+        with self.subTest("About"):
+            session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT)
+            about = session.window(want.ABOUT_CAPTION)
+            self.check_accessible("about", reader.TREES["about"])
+            self.close_dialog(want.ABOUT_CAPTION, about)
         self.close_dialog(want.KEYBOARD_CAPTION, keyboard)
 
     def assert_stays_open(self, caption):

@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
 
+import accessible_tree  # noqa: E402
 import runner  # noqa: E402
 from gestures import Gestures  # noqa: E402
 from runner import forget_screenshots  # noqa: E402
@@ -135,6 +136,17 @@ class WineBuild(Gestures):
         if number(state, "focus") == 0 or state["focustop"] != tables.CAPTIONS[dialog]:
             return None
         return number(state, "focusid")
+
+    def focus_read_aloud(self, dialog):
+        """The focus as MSAA tells it: get_accFocus of the dialog's client
+        object.  Wine answers ROLE_SYSTEM_CLIENT for every control, which
+        is no role of the control's own (None)."""
+        seen = self.session.accessible(self.target(dialog))
+        focus = seen.get("focus")
+        if focus is None:
+            return None
+        roles = {code: role for role, code in accessible_tree.MSAA_ROLE.items()}
+        return (roles.get(number(focus, "role")), focus["name"])
 
     def tones(self, count):
         def enough():

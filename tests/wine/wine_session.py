@@ -298,6 +298,36 @@ class WineSession:
     def probe(self, target, *requests):
         return self.run_driver("probe", target, *requests)
 
+    def accessible(self, target):
+        """What MSAA tells of the window: its client object, its children
+        in order and the focused object, as records by kind."""
+        records = self.run_driver("accessible", target)
+        by_kind = {"children": [r for r in records if r["kind"] == "child"]}
+        for record in records:
+            if record["kind"] in ("client", "focus", "nofocus", "firstchild"):
+                by_kind[record["kind"]] = record
+        return by_kind
+
+    def focus_events(self, target, count, gesture):
+        """The focus WinEvents of the program's process while gesture()
+        runs, once the driver listens: count records, in order."""
+        process = subprocess.Popen(["wine", self.driver, "focusevents", target, str(count)],
+                                   env=self.env, stdout=subprocess.PIPE, text=True)
+        try:
+            first = process.stdout.readline()
+            if first.strip() != "ready":
+                raise SessionError("the driver did not listen: %r" % first)
+            gesture()
+            out, _ = process.communicate(timeout=120)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        events = [r for r in parse_records(out) if r["kind"] == "event"]
+        if process.returncode != 0:
+            raise SessionError("saw %d of %d focus events: %s" % (len(events), count, events))
+        return events
+
     # --- the user ------------------------------------------------------
 
     def find_desktop(self):

@@ -39,6 +39,12 @@ int wz_audio_rate();
 // been heard.
 void wz_play_samples(const float *samples, int frames, int rate);
 
+// ---- the accessible mirror ----
+// The core's accessible tree as JSON (web_mirror.cpp has its layout), after
+// the changes named (user32/accessible.h's Change bits); sinceMs is when the
+// core began to tell it (performance.now()'s clock).
+void wz_access_tree(const char *treeJson, int changes, double sinceMs);
+
 // ---- the end ----
 void wz_program_ended(int status);
 }

@@ -11,7 +11,7 @@
 //   modifiers (1 Shift, 2 Ctrl, 4 Alt), repeat, and the time it happened
 //   (ms since the page's time origin, the clock of performance.now()).
 //
-// The canvas keeps the keyboard: every key the program knows is kept
+// The canvas (or the mirror) keeps the keyboard: every key the program knows is kept
 // from the browser (preventDefault), so TAB, arrows, Space, Return and
 // Escape never move the page's focus or scroll it.  Keys with Ctrl, and F5,
 // F11 and F12 stay the browser's (reload, full screen, developer tools).
@@ -23,6 +23,10 @@
 // would (title, place, size), window.wheezleFirstFrameMs is when the first
 // was composed, and window.wheezleExitStatus is WinMain's result once the
 // program has ended.
+//
+// Beside the canvas, access.js keeps the accessible mirror of the core's
+// windows; the page's keyboard focus is on its element of the focused
+// control, or on the canvas.
 //
 // Sound: the AudioContext is made, or resumed, at the first press or key
 // (browsers allow sound only from a user gesture).  A tone's buffer starts
@@ -54,7 +58,7 @@ var LibraryWheezlePage = {
             });
             canvas.addEventListener('pointerdown', function(e) {
                 WZ.gesture();
-                canvas.focus({preventScroll: true});
+                WZ.home().focus({preventScroll: true});
                 canvas.setPointerCapture(e.pointerId);
                 WZ.pushMouse(2, e);
                 e.preventDefault();
@@ -69,7 +73,7 @@ var LibraryWheezlePage = {
             canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
             canvas.addEventListener('keydown', function(e) { WZ.key(4, e); });
             canvas.addEventListener('keyup', function(e) { WZ.key(5, e); });
-            canvas.addEventListener('blur', function() { WZ.push([6, 0, 0, 0, 0, 0, 0, 0]); });
+            canvas.addEventListener('blur', function(e) { WZ.focusLeaving(e); });
             canvas.focus({preventScroll: true});
             // What a window system tells about its windows: the shown
             // surfaces, lowest first, with their titles and canvas rects.
@@ -85,6 +89,31 @@ var LibraryWheezlePage = {
                 WZ.canvas.width = width;
                 WZ.canvas.height = height;
             }
+        },
+
+        // Where the page's keyboard focus belongs: the accessible mirror's
+        // element of the focused control (access.js), else the canvas.
+        home: function() {
+            return (typeof WZA !== 'undefined' && WZA.focusedElement()) || WZ.canvas;
+        },
+
+        // The focus left the canvas or a mirror element.  Moving between
+        // them, or off an element the mirror removed, keeps the page's
+        // keyboard; only the page losing it (another window, the browser's
+        // own bar) is the window system taking it away.
+        focusLeaving: function(e) {
+            var inPage = function(element) {
+                return element === WZ.canvas || (typeof WZA !== 'undefined' && WZA.holds(element));
+            };
+            if (inPage(e.relatedTarget)) return;
+            setTimeout(function() {
+                if (inPage(document.activeElement)) return;
+                if (document.hasFocus()) {
+                    WZ.home().focus({preventScroll: true});
+                    return;
+                }
+                WZ.push([6, 0, 0, 0, 0, 0, 0, 0]);
+            }, 0);
         },
 
         modifiers: function(e) {

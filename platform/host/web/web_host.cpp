@@ -27,6 +27,7 @@
 #include "host/raster/raster.h"
 #include "host/tone/tone.h"
 #include "host/web/page.h"
+#include "host/web/utf8.h"
 
 #include <emscripten.h>
 
@@ -66,23 +67,6 @@ struct Surface {
     std::vector<uint32_t> pixels;
     DrawList lastFrame;
 };
-
-// Titles are the program's Windows-1252 strings; the page's tools read
-// UTF-8.  Only Latin-1 is expected in titles; anything above is kept as the
-// byte's Latin-1 character.
-std::string utf8Of(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += char(0xC0 | (byte >> 6));
-            out += char(0x80 | (byte & 0x3F));
-        }
-    }
-    return out;
-}
 
 // The Win32 virtual key of a DOM keyCode (which browsers give in the same
 // numbering), or 0 for a key the core has no use for.

@@ -29,5 +29,7 @@ int CommandThread(int argc, char **argv);
 int CommandMouse(int argc, char **argv);
 int CommandMessages(int argc, char **argv, BOOL send);
 int CommandProbe(int argc, char **argv);
+int CommandAccessible(int argc, char **argv);
+int CommandFocusEvents(int argc, char **argv);
 
 #endif

@@ -18,6 +18,8 @@ static const char usage[] =
     "       driver.exe post TARGET MSG WPARAM LPARAM\n"
     "       driver.exe send TARGET MSG WPARAM LPARAM [MSG WPARAM LPARAM ...]\n"
     "       driver.exe probe TARGET REQUEST...  ask inside the program: module, menu, \"map X Y W H\", \"scrollbar ID\", \"unmenu POS\", ticks\n"
+    "       driver.exe accessible TARGET        what MSAA tells of the window and its controls, and its focus\n"
+    "       driver.exe focusevents TARGET COUNT print \"ready\", then COUNT focus WinEvents of its process\n"
     "TARGET is \"main\" (the window of class Wheezle) or a dialog's caption.\n"
     "LPARAM may be #ID, the handle of the target's control ID.\n";
 
@@ -87,6 +89,10 @@ int main(int argc, char **argv)
             return CommandMessages(argc, argv, TRUE);
         if (strcmp(command, "probe") == 0)
             return CommandProbe(argc, argv);
+        if (strcmp(command, "accessible") == 0)
+            return CommandAccessible(argc, argv);
+        if (strcmp(command, "focusevents") == 0)
+            return CommandFocusEvents(argc, argv);
     }
     fputs(usage, stderr);
     return 64;
