@@ -307,6 +307,14 @@ void presentDesktop(host::Host &host) {
 
 void flushComposed(host::Host &host) {
     dropSurfacesOfGoneWindows(host);
+    // The desktop goes with the last window, so that a program started
+    // again (a test's, on a host of its own) gets a desktop of its own.
+    State &s = state();
+    if (s.windows.empty() && s.desktop.surface) {
+        host.destroySurface(s.desktop.surface);
+        s.desktop = DesktopSurface{};
+        s.composedPopups.clear();
+    }
     for (HWND top : topLevelWindows())
         if (Window *w = findWindow(top)) updateComposed(*w);
     presentDesktop(host);
