@@ -126,19 +126,9 @@ class WaylandBuild(NativeBuild):
 
     # ---- a person's gestures ----
 
-    def click_menu(self, text, from_bottom):
-        import screen_reading
-        from xdesktop import crop
-
-        def popup():
-            self.seen()
-            return self.menus_seen[-1] if self.menus_seen else None
-        menu = wait_for(popup, "the popup menu")
-        lines = screen_reading.text_lines(crop(self.desk.still(), menu))
-        if len(lines) < from_bottom:
-            raise Failure("the menu shows %d lines of text, no %r" % (len(lines), text))
-        top, bottom = lines[-from_bottom]
-        self.desk.click(menu[0] + menu[2] // 2, menu[1] + (top + bottom) // 2)
+    def popup_menu(self):
+        self.seen()
+        return self.menus_seen[-1] if self.menus_seen else None
 
     def screenshot(self, label):
         # weston draws the pointer into its output, where the X server's
