@@ -12,7 +12,7 @@ set -euo pipefail
 run_packages=(
     cmake make g++ pkg-config python3
     binutils-mingw-w64-i686                           # windres, for the resource script
-    libsdl2-dev libx11-dev                            # the native host
+    libsdl2-dev libx11-dev libwayland-dev             # the native host
     libpulse-dev                                      # tones to a PulseAudio or PipeWire server
     fonts-liberation2 python3-freetype                # the dialog font, rasterised at build time
 )
@@ -26,6 +26,7 @@ package_packages=(
 test_packages=(
     libgtest-dev libfreetype-dev                   # the tests; FreeType to check the built-in font against
     xvfb xdotool x11-utils imagemagick                # a real X server, driven and pictured
+    weston                                            # a Wayland compositor, nested on Xvfb
     python3-numpy python3-xlib                        # measuring sound, the benchmarks' clicks
     wine wine32:i386                                  # the Windows build, run for real
     pulseaudio pulseaudio-utils                       # a sound server of the tests' own, parec

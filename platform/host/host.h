@@ -15,7 +15,9 @@
 //             popup menu.  Placed in screen pixels.  The core keeps their
 //             stack: a host without a window manager paints them on its
 //             screen in the order the core gives (stackSurfaces); a host
-//             with one leaves the stacking to it.
+//             with one leaves the stacking to it.  A host that wants one
+//             surface only (showsEachWindow false) gets the whole screen
+//             as one, with the desktop and every window composed into it.
 //   draw list what one surface shows, in surface pixels, painted in order.
 //   tone      a sine-like note of a frequency and a length, heard whole
 //             before playTone returns.
@@ -118,6 +120,12 @@ public:
     virtual void giveKeyboard(SurfaceId surface) = 0;
     // Lines and borders are this many pixels thick (2 on a high-DPI screen).
     virtual int pixelScale() const = 0;
+    // Whether the host shows each top-level window on a surface of its own
+    // (placed and stacked by a window manager, or composed by the host in
+    // the order stackSurfaces gives).  A host that answers false gets one
+    // screen-sized surface, the desktop, into which the core composes every
+    // window where it stands; its mouse events then name no surface.
+    virtual bool showsEachWindow() const = 0;
     // The shown surfaces, lowest first, as the core stacks them; called
     // whenever that order changes.  A host without a window manager paints
     // them in this order; one with a window manager ignores it (raising

@@ -45,7 +45,9 @@ constexpr const char *kUsage =
     "  WHEEZLE_SCALE=N      pixel scale, 1 to 4 (default: the display's DPI / 96)\n"
     "  WHEEZLE_HOST_INFO=1  print the scale, font metrics and sound output on stderr,\n"
     "                       and whether each note was heard\n"
-    "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland)\n"
+    "  SDL_VIDEODRIVER      the display to use: x11 or wayland (default: x11, else wayland;\n"
+    "                       on Wayland one full-screen window is the desktop)\n"
+    "  SDL_VIDEO_WAYLAND_WMCLASS  the app id on Wayland (default: org.example.Wheezle)\n"
     "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's)\n"
     "  SDL_AUDIODRIVER      unset: the sound server, else SDL's output; pulseaudio:\n"
     "                       the server alone; another, e.g. alsa: that SDL output\n";

@@ -13,6 +13,16 @@
 // (the active window's), and the order of the shown surfaces: the core's
 // stack of windows (window_stack.cpp), lowest first, popup menus (shown on
 // the host's popup surfaces) at its top.
+//
+// A host that wants one surface only (Host::showsEachWindow false: no
+// window manager places its windows, and it composes none itself) gets
+// the desktop instead: one screen-sized surface, created once the first
+// window is shown, into which the desktop colour and every shown top-level
+// window (popup menus among them, at the top) where it stands, in the
+// stack's order, are composed as one draw list.  It holds the keyboard for
+// good; the core sends keys to its active window.  The host is handed the
+// desktop's list only when it changed, and its painter repaints only the
+// commands that differ.
 #include "user32/compositor.h"
 
 #include "kernel32/beep.h"
@@ -20,6 +30,7 @@
 #include "user32/desktop_icon.h"
 #include "user32/frame.h"
 #include "user32/icons.h"
+#include "user32/paint.h"
 #include "user32/window.h"
 
 #include <unordered_map>
@@ -95,16 +106,27 @@ struct Shown {
     host::DrawList frame;
 };
 
+// The one surface of a host that wants one, and what it was last given.
+struct DesktopSurface {
+    host::SurfaceId surface = 0;
+    Rect rect;
+    host::DrawList frame;
+};
+
 struct State {
     std::unordered_map<uint32_t, Shown> windows;  // by window handle
     std::vector<host::SurfaceId> stacked;         // the order the host was last given
     host::SurfaceId keyboard = 0;                 // the surface last given the keyboard
+    // For a host that wants one surface only:
+    DesktopSurface desktop;
 };
 
 State &state() {
     static State s;
     return s;
 }
+
+bool composing(const host::Host &host) { return !host.showsEachWindow(); }
 
 // A tone holds the thread: the screen is brought up to date before it.
 [[maybe_unused]] const bool flushesBeforeTones = (setBeforeTone(flushDisplay), true);
@@ -117,8 +139,10 @@ void dropSurfacesOfGoneWindows(host::Host &host) {
             ++it;
             continue;
         }
-        if (it->second.surface == s.keyboard) s.keyboard = 0;
-        host.destroySurface(it->second.surface);
+        if (it->second.surface) {
+            if (it->second.surface == s.keyboard) s.keyboard = 0;
+            host.destroySurface(it->second.surface);
+        }
         it = s.windows.erase(it);
     }
 }
@@ -185,16 +209,113 @@ void restack(host::Host &host) {
     host.stackSurfaces(order);
 }
 
+// ---- one surface for the whole desktop ----
+
+// Paints the window again if it changed, keeping what it shows for the
+// desktop.
+void updateComposed(Window &w) {
+    Shown &shown = state().windows[w.handle.value];
+    if (!sameRect(shown.rect, w.rect)) {
+        shown.rect = w.rect;
+        w.dirty = true;
+    }
+    shown.visible = w.visible();
+    if (shown.visible && w.dirty) {
+        shown.frame = paintTopLevel(w);
+        w.dirty = false;
+    }
+}
+
+void appendAt(host::DrawList &list, const host::DrawList &frame, int dx, int dy) {
+    for (const host::DrawCommand &command : frame) {
+        list.push_back(command);
+        list.back().rect = offset(command.rect, dx, dy);
+    }
+}
+
+// The desktop as one draw list in its own pixels: the desktop colour, the
+// shown windows lowest first (the open menus are at the top).
+host::DrawList composeDesktop(Rect screen) {
+    State &s = state();
+    host::DrawList list;
+    host::DrawCommand background;
+    background.rect = Rect{0, 0, screen.width, screen.height};
+    background.color = colors::desktop;
+    list.push_back(background);
+    for (HWND top : topLevelWindows()) {
+        auto found = s.windows.find(top.value);
+        if (found == s.windows.end() || !found->second.visible) continue;
+        appendAt(list, found->second.frame, found->second.rect.x - screen.x, found->second.rect.y - screen.y);
+    }
+    return list;
+}
+
+// The surface is named after the first shown window that no other owns
+// (the program's main window), for the task bar.
+const Window *firstUnownedShown() {
+    for (HWND top : topLevelWindows())
+        if (const Window *w = findWindow(top); w && w->visible() && !w->owner) return w;
+    return nullptr;
+}
+
+void presentDesktop(host::Host &host) {
+    DesktopSurface &d = state().desktop;
+    const Rect screen = host.screen();
+    if (!d.surface) {
+        const Window *named = firstUnownedShown();
+        if (!named) return;
+        host::SurfaceOptions options;
+        options.rect = screen;
+        options.title = named->text;
+        options.icon = surfaceIcon(*named);
+        d.surface = host.createSurface(options);
+        if (!d.surface) return;
+        d.rect = screen;
+        d.frame = composeDesktop(screen);
+        host.present(d.surface, d.frame);
+        host.stackSurfaces({d.surface});
+        host.showSurface(d.surface, true);
+        host.giveKeyboard(d.surface);
+        return;
+    }
+    if (!sameRect(d.rect, screen)) {
+        host.moveSurface(d.surface, screen);
+        d.rect = screen;
+        d.frame.clear();
+    }
+    host::DrawList frame = composeDesktop(screen);
+    if (sameFrame(frame, d.frame)) return;
+    host.present(d.surface, frame);
+    d.frame = std::move(frame);
+}
+
+void flushComposed(host::Host &host) {
+    dropSurfacesOfGoneWindows(host);
+    // The desktop goes with the last window, so that a program started
+    // again (a test's, on a host of its own) gets a desktop of its own.
+    State &s = state();
+    if (s.windows.empty() && s.desktop.surface) {
+        host.destroySurface(s.desktop.surface);
+        s.desktop = DesktopSurface{};
+    }
+    for (HWND top : topLevelWindows())
+        if (Window *w = findWindow(top)) updateComposed(*w);
+    presentDesktop(host);
+}
+
 }  // namespace
 
 void flushDisplay() {
     host::Host &host = host::current();
-    dropSurfacesOfGoneWindows(host);
-    std::vector<HWND> tops = topLevelWindows();
-    for (HWND top : tops)
-        if (Window *w = findWindow(top)) update(host, *w);
-    restack(host);
-    handOnKeyboard(host);
+    if (composing(host)) {
+        flushComposed(host);
+    } else {
+        dropSurfacesOfGoneWindows(host);
+        for (HWND top : topLevelWindows())
+            if (Window *w = findWindow(top)) update(host, *w);
+        restack(host);
+        handOnKeyboard(host);
+    }
     accessible::noticeChanges();
 }
 
@@ -203,16 +324,23 @@ Rect screenArea() { return host::current().screen(); }
 int screenScale() { return std::max(1, host::current().pixelScale()); }
 
 void presentAgain(host::SurfaceId surface) {
+    if (const DesktopSurface &d = state().desktop; d.surface && surface == d.surface) {
+        host::current().present(surface, d.frame);
+        return;
+    }
     for (const auto &[handle, shown] : state().windows)
         if (shown.surface == surface && shown.visible) host::current().present(surface, shown.frame);
 }
 
 host::SurfaceId surfaceOfWindow(HWND top) {
     auto found = state().windows.find(top.value);
-    return top && found != state().windows.end() && findWindow(top) ? found->second.surface : 0;
+    if (!top || found == state().windows.end() || !findWindow(top)) return 0;
+    // Composed into the desktop, a window has no surface of its own.
+    return found->second.surface ? found->second.surface : state().desktop.surface;
 }
 
 std::optional<host::Rect> placeOfSurface(host::SurfaceId surface) {
+    if (const DesktopSurface &d = state().desktop; d.surface && surface == d.surface) return d.rect;
     for (const auto &[handle, shown] : state().windows)
         if (surface && shown.surface == surface) return shown.rect;
     return std::nullopt;
@@ -221,7 +349,7 @@ std::optional<host::Rect> placeOfSurface(host::SurfaceId surface) {
 HWND windowOfSurface(host::SurfaceId surface) {
     if (!surface) return nullptr;
     for (const auto &[handle, shown] : state().windows)
-        if (shown.surface == surface) {
+        if (shown.surface && shown.surface == surface) {
             HWND h(static_cast<LONG>(handle));
             return findWindow(h) ? h : HWND(nullptr);
         }

@@ -3,7 +3,8 @@
 differs from the reference (the Windows build under Wine), journey by
 journey and step by step; and compares the pictures of every screenshot
 step across the builds that keep them (pictures.py: native, web and
-headless, each at scales 1 and 2), which must be the same pixel for pixel.
+headless, each at scales 1 and 2, and Wayland at scale 1), which must be
+the same pixel for pixel.
 
     compare_builds.py --results DIR [--results DIR...] [--headless BINARY]
 
@@ -51,7 +52,7 @@ def run_headless(binary, directory, scale):
 
 
 def table(builds, order):
-    columns = [b for b in [results.REFERENCE, "native", "headless"] if b in builds]
+    columns = [b for b in [results.REFERENCE, "native", "headless", "wayland"] if b in builds]
     columns += [b for b in builds if b not in columns]
     width = max(len(j) for j in order)
     lines = ["%-*s  %s" % (width, "journey", "  ".join("%-12s" % c for c in columns))]
@@ -78,7 +79,7 @@ def picture_differences(found, where):
     """Lines saying where a build's picture of a screenshot step differs
     from the first build's that has one, scale by scale.  found is
     {build: {step name: picture}}."""
-    order = ["native", "headless", "web"]
+    order = ["native", "headless", "web", "wayland"]
     lines = []
     for scale in sorted({scale_of(b) for b in found}):
         builds = sorted((b for b in found if scale_of(b) == scale),

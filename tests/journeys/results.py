@@ -17,6 +17,7 @@ TITLES = {
     "native": "the native build in Xvfb",
     "headless": "the native core on the headless host",
     "web": "the web page in Chromium",
+    "wayland": "the native build on Wayland (weston)",
     "native-2x": "the native build in Xvfb at scale 2",
     "headless-2x": "the native core on the headless host at scale 2",
     "web-2x": "the web page in Chromium at scale 2",

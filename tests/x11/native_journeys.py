@@ -98,14 +98,15 @@ class NativeBuild(Gestures):
 
     # ---- a person's gestures ----
 
-    def click_menu(self, text, from_bottom):
-        # The host shows a popup menu as an X window with no name.
+    def popup_menu(self):
+        """The open popup menu's rect, None for none: the host shows one as
+        an X window with no name."""
         named = set(tables.CAPTIONS.values())
+        menus = [rect for _, name, rect in self.desk.shown_windows() if name not in named]
+        return menus[-1] if menus else None
 
-        def popup():
-            menus = [rect for _, name, rect in self.desk.shown_windows() if name not in named]
-            return menus[-1] if menus else None
-        menu = wait_for(popup, "the popup menu")
+    def click_menu(self, text, from_bottom):
+        menu = wait_for(self.popup_menu, "the popup menu")
         lines = screen_reading.text_lines(crop(self.desk.still(), menu))
         if len(lines) < from_bottom:
             raise Failure("the menu shows %d lines of text, no %r" % (len(lines), text))

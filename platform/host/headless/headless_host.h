@@ -48,6 +48,7 @@ public:
     void present(host::SurfaceId surface, const host::DrawList &frame) override;
     void giveKeyboard(host::SurfaceId surface) override;
     int pixelScale() const override { return scale_; }
+    bool showsEachWindow() const override { return !oneSurface_; }
     void stackSurfaces(const std::vector<host::SurfaceId> &lowestFirst) override { stack_ = lowestFirst; }
     uint64_t nowMs() override { return now_; }
     bool waitEvent(host::InputEvent &event, std::optional<uint64_t> deadlineMs) override;
@@ -67,6 +68,9 @@ public:
     // Before the program starts: lines, borders and the font this many
     // times as large.
     void setPixelScale(int scale) { scale_ = scale; }
+    // Before the program starts: one screen-sized surface that the core
+    // composes every window into, as on a host that wants only one.
+    void setOneSurface(bool one) { oneSurface_ = one; }
     // The surface's last frame, painted.
     host::Image pixels(const SurfaceRecord &surface) const;
     // The screen: the background, and the shown surfaces, lowest first,
@@ -106,6 +110,7 @@ private:
 
     host::Rect screen_;
     int scale_ = 1;
+    bool oneSurface_ = false;
     uint64_t now_ = 0;
     std::map<host::SurfaceId, SurfaceRecord> surfaces_;
     host::SurfaceId nextSurface_ = 1;

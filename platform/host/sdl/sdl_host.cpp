@@ -1,16 +1,27 @@
 // The SDL2 host: the Win32 core on a real desktop (X11, else Wayland).
 //
-// Each host surface is a borderless SDL window placed where the core says,
-// drawn in software through its window surface by the painter every host
-// uses (host/raster): the core paints every frame itself, caption bars and
-// text included, so the program looks the same under any window manager
-// or none, and as on the other hosts.  Popup menus are popup-menu windows above
-// the rest, without a task-bar entry.  The keyboard goes to the surface
-// the core names (giveKeyboard, the active window's), and a menu shown
-// meanwhile leaves it there.
+// On X11 each host surface is a borderless SDL window placed where the core
+// says, drawn in software through its window surface by the painter every
+// host uses (host/raster): the core paints every frame itself, caption bars
+// and text included, so the program looks the same under any window
+// manager or none, and as on the other hosts.  Popup menus are popup-menu
+// windows above the rest, without a task-bar entry.  The keyboard goes to
+// the surface the core names (giveKeyboard, the active window's), and a
+// menu shown meanwhile leaves it there.
 //
-// The framebuffer hint is set before SDL starts: without it SDL backs window
-// surfaces with the GL stack, ten times the memory and start-up time.
+// On Wayland no client may place its windows, so the host asks for one
+// surface only (showsEachWindow): one full-screen SDL window that is the
+// desktop, into which the core composes every window and menu where it
+// stands.  The mouse is reported in its pixels, which are screen pixels,
+// for no surface; keys go to the core's active window.  Its app id is the
+// desktop entry's, org.example.Wheezle (SDL reads it from
+// SDL_VIDEO_WAYLAND_WMCLASS, which the user may set otherwise).  A
+// compositor that offers no seat is refused with one line before SDL
+// starts on it (wayland_display.cpp).
+//
+// On X11 the framebuffer hint keeps SDL from backing window surfaces with
+// the GL stack, ten times the memory and start-up time; SDL's Wayland
+// driver has no window surface without that stack, and is left without it.
 //
 // Environment: WHEEZLE_SCALE=N (1..4) sets the pixel scale; otherwise, or
 // when it is no such number (one line of warning), it is the display's
@@ -40,6 +51,7 @@
 #include "host/raster/raster.h"
 #include "host/sdl/keys.h"
 #include "host/sdl/tone_output.h"
+#include "host/sdl/wayland_display.h"
 #include "host/sdl/x11_colormap.h"
 #include "host/sdl/x11_wait.h"
 
@@ -109,18 +121,55 @@ std::string displaysTried() {
     return tried;
 }
 
+// The core turns key presses into characters itself (TranslateMessage) and
+// never asks SDL for text, so the input method Xlib opens for SDL has
+// nothing to do here; but it first reads and parses the locale's whole
+// compose table, about half of SDL's start on X11.  XCOMPOSEFILE names the
+// table to read instead (Compose(5)), here an empty one.  On Wayland
+// xkbcommon reads the variable too, and reports an empty table as an
+// error: the user's value is put back before SDL starts there.
+std::optional<std::string> usersComposeFile;
+
+void skipComposeTable() {
+    if (const char *own = std::getenv("XCOMPOSEFILE")) usersComposeFile = own;
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
+
+void keepComposeTable() {
+    if (usersComposeFile)
+        setenv("XCOMPOSEFILE", usersComposeFile->c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
+}
+
+// SDL's Wayland driver crashes on a compositor without a seat: such a one
+// is refused before SDL starts on it.
+bool seatless(std::string &error) {
+    if (waylandSeat() != WaylandSeat::Missing) return false;
+    error = "cannot take input: the Wayland compositor " + waylandName() + " offers no seat (no keyboard or pointer)";
+    return true;
+}
+
 bool startVideo(std::string &error) {
     // Either desktop, never a console takeover (kmsdrm) or an invisible
     // driver: without a display the program should say so and stop.  A
     // driver the user names is theirs.
     if (const char *chosen = setting("SDL_VIDEODRIVER")) {
+        if (chosen == std::string_view("wayland")) {
+            keepComposeTable();
+            if (seatless(error)) return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         error = std::string("cannot open a window with SDL_VIDEODRIVER=") + chosen + " (" + SDL_GetError() + "; " +
                 displaysTried() + ")";
         return false;
     }
     for (const char *driver : {"x11", "wayland"}) {
-        if (driver == std::string_view("wayland") && !waylandCanConnect()) continue;
+        if (driver == std::string_view("wayland")) {
+            if (!waylandCanConnect()) continue;
+            keepComposeTable();
+            if (seatless(error)) return false;
+        }
         // Above an empty SDL_VIDEODRIVER, which SDL would read as "any
         // driver at all", the invisible ones included.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -130,12 +179,10 @@ bool startVideo(std::string &error) {
     return false;
 }
 
-// The core turns key presses into characters itself (TranslateMessage) and
-// never asks SDL for text, so the input method Xlib opens for SDL has
-// nothing to do here; but it first reads and parses the locale's whole
-// compose table, about half of SDL's start on X11.  XCOMPOSEFILE names the
-// table to read instead (Compose(5)), here an empty one.
-void skipComposeTable() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
+bool onWayland() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver && driver == std::string_view("wayland");
+}
 
 // WHEEZLE_SCALE as a scale, when it is a whole number from 1 to 4.
 std::optional<int> forcedScale() {
@@ -167,7 +214,8 @@ int chooseScale() {
 
 class SdlHost final : public Host {
 public:
-    SdlHost(int scale, bool info, StopRequests stop) : scale_(scale), info_(info), stop_(stop) {}
+    SdlHost(int scale, bool info, StopRequests stop)
+        : scale_(scale), info_(info), stop_(stop), oneSurface_(onWayland()) {}
 
     ~SdlHost() override { letGo(); }
 
@@ -176,11 +224,17 @@ public:
     Rect screen() const override {
         SDL_Rect r{0, 0, 640, 480};
         SDL_GetDisplayBounds(0, &r);
-        return Rect{r.x, r.y, r.w, r.h};
+        if (!oneSurface_) return Rect{r.x, r.y, r.w, r.h};
+        // The desktop is the one window, whatever the compositor made of it.
+        for (const auto &[id, surface] : surfaces_) SDL_GetWindowSize(surface.window, &r.w, &r.h);
+        return Rect{0, 0, r.w, r.h};
     }
+
+    bool showsEachWindow() const override { return !oneSurface_; }
 
     SurfaceId createSurface(const SurfaceOptions &options) override {
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        if (oneSurface_) flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
         if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         SDL_Window *window = SDL_CreateWindow(options.title.c_str(), options.rect.x, options.rect.y,
                                               std::max(1, options.rect.width), std::max(1, options.rect.height), flags);
@@ -191,9 +245,12 @@ public:
                 SDL_FreeSurface(icon);
             }
         }
-        if (xConnection_ < 0) {
+        if (xConnection_ < 0 && !waylandLoss_) {
             xConnection_ = x11ConnectionOf(window);
-            if (xConnection_ >= 0) xLoss_ = std::make_unique<X11LossWatch>(window);
+            if (xConnection_ >= 0)
+                xLoss_ = std::make_unique<X11LossWatch>(window);
+            else
+                waylandLoss_ = std::make_unique<WaylandLossWatch>(window);
         }
         const SurfaceId id = SDL_GetWindowID(window);
         Surface &surface = surfaces_[id];
@@ -213,7 +270,7 @@ public:
 
     void moveSurface(SurfaceId id, Rect rect) override {
         Surface *surface = find(id);
-        if (!surface) return;
+        if (!surface || oneSurface_) return;  // the desktop stays full-screen
         SDL_SetWindowPosition(surface->window, rect.x, rect.y);
         if (rect.width != surface->rect.width || rect.height != surface->rect.height)
             SDL_SetWindowSize(surface->window, std::max(1, rect.width), std::max(1, rect.height));
@@ -345,6 +402,7 @@ private:
         surfaces_.clear();
         tones_.reset();
         xLoss_.reset();
+        waylandLoss_.reset();
         SDL_Quit();
     }
 
@@ -420,13 +478,13 @@ private:
         switch (e.type) {
         case SDL_MOUSEMOTION:
             out.kind = InputEvent::Kind::MouseMove;
-            out.surface = e.motion.windowID;
+            out.surface = reported(e.motion.windowID);
             out.position = Point{e.motion.x, e.motion.y};
             out.timeMs = e.motion.timestamp;
-            return withHeldModifiers(out);
+            return withHeldModifiers(out, e.motion.windowID);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            return translateButton(e.button, out) && withHeldModifiers(out);
+            return translateButton(e.button, out) && withHeldModifiers(out, e.button.windowID);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return translateKey(e.key, out);
@@ -437,16 +495,22 @@ private:
         }
     }
 
-    static bool withHeldModifiers(InputEvent &out) {
+    // On the desktop of one surface, events name none: the core places
+    // them by their screen pixels, and keys go to its active window.
+    SurfaceId reported(SurfaceId window) const { return oneSurface_ ? 0 : window; }
+
+    bool fromOurWindow(SurfaceId window) const { return window != 0 && (oneSurface_ ? !surfaces_.empty() : true); }
+
+    bool withHeldModifiers(InputEvent &out, SurfaceId window) const {
         out.modifiers = modifierBits(uint16_t(SDL_GetModState()));
-        return out.surface != 0;
+        return fromOurWindow(window);
     }
 
     bool translateButton(const SDL_MouseButtonEvent &button, InputEvent &out) {
         if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT) return false;
         const bool down = button.type == SDL_MOUSEBUTTONDOWN;
         out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-        out.surface = button.windowID;
+        out.surface = reported(button.windowID);
         out.position = Point{button.x, button.y};
         out.timeMs = button.timestamp;
         out.button = button.button;
@@ -454,15 +518,15 @@ private:
         return true;
     }
 
-    static bool translateKey(const SDL_KeyboardEvent &key, InputEvent &out) {
+    bool translateKey(const SDL_KeyboardEvent &key, InputEvent &out) const {
         out.key = virtualKey(key.keysym);
         if (!out.key) return false;
         out.kind = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        out.surface = key.windowID;
+        out.surface = reported(key.windowID);
         out.repeat = key.repeat != 0;
         out.timeMs = key.timestamp;
         out.modifiers = modifierBits(key.keysym.mod);
-        return out.surface != 0;
+        return fromOurWindow(key.windowID);
     }
 
     bool translateWindowEvent(const SDL_WindowEvent &window, InputEvent &out) {
@@ -474,6 +538,12 @@ private:
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
             if (Surface *surface = find(window.windowID)) reshow(*surface);
+            out.kind = InputEvent::Kind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The desktop took the compositor's size: shown again, and laid
+            // out anew at the next flush.
+            if (!oneSurface_) return false;
             out.kind = InputEvent::Kind::Exposed;
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: {
@@ -510,15 +580,20 @@ private:
     unsigned buttonsHeld_ = 0;
     int xConnection_ = -1;  // on X11, where to sleep between events
     std::unique_ptr<X11LossWatch> xLoss_;
+    std::unique_ptr<WaylandLossWatch> waylandLoss_;
     StopRequests stop_;
+    bool oneSurface_;  // Wayland: one window, the desktop
     bool released_ = false;
 };
 
 }  // namespace
 
+// The app id on Wayland, the desktop entry's name, unless the user chose one.
+void nameTheApp() {
+    if (!setting("SDL_VIDEO_WAYLAND_WMCLASS")) setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.example.Wheezle", 1);
+}
+
 std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
-    // Before SDL starts, or the window surfaces come from the GL stack.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL's own handlers would make SIGINT and SIGTERM an event no one reads:
     // the start-up code handles them (StopRequests).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -532,6 +607,7 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     skipComposeTable();
+    nameTheApp();
     if (SDL_Init(0) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
         return nullptr;
@@ -540,6 +616,9 @@ std::unique_ptr<Host> create(std::string &error, StopRequests stop) {
         SDL_Quit();
         return nullptr;
     }
+    // Read when the first window surface is made, so set once the driver is
+    // known: on X11 software surfaces, not the GL stack.
+    if (!onWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The core turns virtual keys into characters itself.
     SDL_StopTextInput();
     const int scale = chooseScale();

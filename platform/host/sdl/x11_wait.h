@@ -4,8 +4,9 @@
 
 #include <SDL_video.h>
 
-#include <string>
-#include <thread>
+#include <memory>
+
+#include "host/sdl/display_loss.h"
 
 namespace host::sdl {
 
@@ -19,15 +20,9 @@ int x11ConnectionOf(SDL_Window *window);
 class X11LossWatch {
 public:
     explicit X11LossWatch(SDL_Window *window);
-    ~X11LossWatch();
-    X11LossWatch(const X11LossWatch &) = delete;
-    X11LossWatch &operator=(const X11LossWatch &) = delete;
 
 private:
-    void watch(int connection);
-
-    int wake_[2] = {-1, -1};
-    std::thread thread_;
+    std::unique_ptr<HangUpWatch> hangUp_;
 };
 
 }  // namespace host::sdl

@@ -161,6 +161,9 @@ public:
 
     int pixelScale() const override { return scale_; }
 
+    // The page composes the surfaces on its canvas itself.
+    bool showsEachWindow() const override { return true; }
+
     // ---- time and input ----
 
     uint64_t nowMs() override { return uint64_t(emscripten_get_now()); }
