@@ -36,7 +36,10 @@ ctest --preset sanitized || status=1
 # with the sanitizers: LeakSanitizer at exit (tests/sanitizers/lsan.supp
 # holds the system libraries' own leaks), and a small quarantine, since the
 # tests hold resident memory flat and ASan's default one keeps 256 MB of
-# freed blocks by design.
+# freed blocks by design.  The journeys on Wayland run in the release build
+# only: SDL 2.26's Wayland backend leaves allocations of its own and of
+# libdecor's plugin (unloaded by then, so no suppression can name it) at a
+# normal exit.
 echo "== sanitized native build: the program in a real X server, with real sound servers"
 ctest --preset sanitized-desktop || status=1
 echo "== ThreadSanitizer build: where the X-loss watch and the audio thread meet the program's"
