@@ -36,10 +36,12 @@
 // connection is dropped, and the next note connects afresh, so a server
 // that comes back (or appears only after start, or goes on after a stop,
 // or takes the socket over) is heard from the next note on.  A server that
-// answers, though, may take as long as it says its sink lags, up to
-// kMostSinkLatency past the tone's end: a sink with a long latency (a
-// network sink, a large period) drains late.  A latency beyond that is
-// taken for a fault and not waited for.
+// answers with a believable latency and then keeps quiet, though, may take
+// up to kMostSinkLatency past the tone's end to drain: a sink with a long
+// latency (a network sink, a large period) drains late, and its latency
+// need not show before it plays.  One that keeps talking meanwhile is taken
+// for a flood, and a latency beyond kMostSinkLatency for a fault, not
+// waited for.
 
 #include "host/sdl/pulse_output.h"
 
