@@ -153,18 +153,30 @@ def missing_start(recording, onset, reference, rate):
     return best
 
 
+# How much shorter than its length a note may come out of a recorder (its
+# ramps' quietest samples) before frames were lost.
+LENGTH_SLACK_MS = 2.0
+
+
 def expect_whole(recordings, frequencies, what, rate=desktop.RATE, length_ms=NOTE_MS):
     """Every recording holds exactly these notes, in order, each of the
     right pitch and length and with its start whole.  pw-record is a client
     of PipeWire's graph itself, with nothing to hold a period it was late
     for: on a busy machine it loses periods inside a note that parec, whose
     server buffers for it, never loses.  Its recordings are held to the
-    number of notes and their starts."""
+    number of notes and their starts, but for a note it holds shorter than
+    it is: that note lost frames in pw-record itself, since parec, held to
+    every length, records the same sink beside it."""
+    held_to_lengths = any(recorder != "pw-record" for recorder, _ in recordings)
     for recorder, samples in recordings:
         found = desktop.tones(samples, rate)
         named = "%s (%s)" % (what, recorder)
         cuts = []
-        for (hz, _, onset), meant in zip(found, frequencies):
+        for (hz, heard_ms, onset), meant in zip(found, frequencies):
+            if recorder == "pw-record" and held_to_lengths and heard_ms < length_ms - LENGTH_SLACK_MS:
+                print("%s: the %d Hz note came out %.1f ms long in the recorder, which lost the rest"
+                      % (named, meant, heard_ms))
+                continue
             cut, misfit, gain = missing_start(samples, onset, synthesized(meant, length_ms, rate), rate)
             cuts.append((meant, cut, misfit, gain))
         table = "\n  ".join("%5d Hz: start %+d frames, misfit %.2g, gain %.3f" % c for c in cuts)
