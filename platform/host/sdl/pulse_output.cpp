@@ -90,6 +90,13 @@ struct Completion {
     }
 };
 
+// A latency the server reports, or nothing when it is past belief.
+std::optional<std::chrono::microseconds> plausible(uint64_t usec) {
+    const auto latency = std::chrono::microseconds(int64_t(std::min<uint64_t>(usec, INT64_MAX)));
+    if (latency > kMostSinkLatency) return std::nullopt;
+    return latency;
+}
+
 class Operation {
 public:
     explicit Operation(pa_operation *operation) : operation_(operation) {}
@@ -209,12 +216,6 @@ bool PulseOutput::write(const tone::Tone &tone) {
     return pa_stream_write(stream_, scratch_.data(), scratch_.size() * 2, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) == 0;
 }
 
-std::optional<std::chrono::microseconds> PulseOutput::plausible(uint64_t usec) {
-    const auto latency = std::chrono::microseconds(int64_t(std::min<uint64_t>(usec, INT64_MAX)));
-    if (latency > kMostSinkLatency) return std::nullopt;
-    return latency;
-}
-
 bool PulseOutput::drain(Clock::time_point giveUp, Clock::time_point latest) {
     Completion drained, timed;
     const Operation drain(pa_stream_drain(stream_, Completion::onSuccess, &drained));
@@ -226,10 +227,10 @@ bool PulseOutput::drain(Clock::time_point giveUp, Clock::time_point latest) {
     // its latency need not show before it plays.  While it drains it has
     // next to nothing to say; one that keeps talking instead is flooding.
     const pa_timing_info *info = timed.success ? pa_stream_get_timing_info(stream_) : nullptr;
-    if (drained.done || !info || !plausible(info->sink_usec))
-        return runUntil([&] { return drained.done; }, giveUp) && drained.success;
+    const bool atWork = info && plausible(info->sink_usec);
     const auto drainedBy = [&] { return drained.done; };
-    return (runUntil(drainedBy, giveUp) || runUntil(drainedBy, latest, kMostWakeUpsWhileDraining)) && drained.success;
+    return (runUntil(drainedBy, giveUp) || (atWork && runUntil(drainedBy, latest, kMostWakeUpsWhileDraining))) &&
+           drained.success;
 }
 
 std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline) {

@@ -55,8 +55,6 @@ private:
     // server that says nothing, until latest at most for one that answers.
     bool drain(Clock::time_point giveUp, Clock::time_point latest);
     std::chrono::microseconds stillToBeHeard(Clock::time_point deadline);
-    // A latency the server reports, or nothing when it is past belief.
-    static std::optional<std::chrono::microseconds> plausible(uint64_t usec);
     void dropStream();
     void disconnect();
 

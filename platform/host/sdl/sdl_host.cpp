@@ -60,7 +60,6 @@
 #include <poll.h>
 #include <algorithm>
 #include <cerrno>  // program_invocation_short_name
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
