@@ -32,7 +32,7 @@ def free_port():
 
 def heard_when_told(d, Server, name, tell):
     """Starts the server, tells the program where it is with the
-    environment tell(server, tmp) gives, and plays a note."""
+    environment tell(server, socket) gives, and plays a note."""
     with notes.playing(d, Server, name, tell) as (server, keyboard):
         line = notes.press(d, keyboard, KEY)[0]
         print("%s: %s" % (name, line))
