@@ -31,23 +31,22 @@ import os
 import select
 import shutil
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-import numpy as np
 from Xlib import X, display as xdisplay
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "desktop"))
 import layout  # noqa: E402
-import sound  # noqa: E402
+from sound_servers import PulseAudio  # noqa: E402
+from xdesktop import XDesktop  # noqa: E402
 import peers  # noqa: E402
-
-SINK = "nul"
-MARKER = (980, 40)      # inside the reference player's window, clear of the dialogs
+from figures import median, memory_rows, peak_kb, private_figure, private_memory, series, ticks  # noqa: E402
+from trials import busy_loops, latency_trials, return_trials  # noqa: E402
 
 
 class Bench:
@@ -56,10 +55,16 @@ class Bench:
         self.build = build
         self.tmp = tempfile.mkdtemp(prefix="wheezle-bench-")
         self.procs = []
-        self.env = dict(os.environ)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self._start_xvfb()
-        self._start_pulse()
+        # A black screen: first_frame waits for a window's first pixels that are not.
+        self.desk = XDesktop(extra_args=("-br",))
+        home = os.path.join(self.tmp, "home")
+        os.makedirs(home)
+        try:
+            self.pulse = PulseAudio(self.tmp, os.path.join(self.tmp, "pulse.socket"), "bench", rewinds=True)
+        except BaseException:
+            self.desk.close()
+            raise
+        self.env = dict(self.desk.env, HOME=home, XDG_RUNTIME_DIR=self.pulse.runtime, **self.pulse.client_env)
         self.x = xdisplay.Display(self.env["DISPLAY"])
 
     # ---- services ----
@@ -78,45 +83,11 @@ class Bench:
                 proc.kill()
                 proc.wait()
 
-    def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-br",
-                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise SystemExit("bench: Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-
-    def _start_pulse(self):
-        runtime = os.path.join(self.tmp, "runtime")
-        home = os.path.join(self.tmp, "home")
-        os.makedirs(runtime, mode=0o700)
-        os.makedirs(home)
-        socket = os.path.join(self.tmp, "pulse.socket")
-        env = dict(self.env, HOME=home, XDG_RUNTIME_DIR=runtime,
-                   PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
-        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                    "--use-pid-file=no", "--log-target=stderr", "--log-level=error",
-                    "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket,
-                    "-L", "module-null-sink sink_name=%s rate=48000 channels=1" % SINK],
-                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime, PULSE_SERVER="unix:" + socket,
-                        SDL_AUDIODRIVER="pulseaudio")
-        deadline = time.monotonic() + 20
-        while subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode != 0:
-            if time.monotonic() > deadline:
-                raise SystemExit("bench: PulseAudio did not start")
-            time.sleep(0.1)
-
     def close(self):
         for proc in reversed(self.procs):
             self.end(proc)
+        self.pulse.kill()
+        self.desk.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     # ---- X ----
@@ -174,167 +145,13 @@ class Bench:
         return elapsed, proc
 
 
-def ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])       # utime + stime
-
-
-def peak_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    return 0
-
-
 def host_metrics(stderr_path):
-    import re
     with open(stderr_path) as f:
         text = f.read()
     m = re.search(r"height (\d+), ascent (\d+), average width (\d+)", text)
     if not m:
         raise SystemExit("bench: the program did not report its font: " + text)
     return int(m.group(3)), int(m.group(1)), text.strip()
-
-
-def median(values):
-    return statistics.median(values) if values else float("nan")
-
-
-def series(values):
-    if not values:
-        return "no measurements"
-    p10, p90 = np.percentile(values, [10, 90])
-    return "median %+.2f ms (10%% %+.2f, 90%% %+.2f, min %+.2f, max %+.2f, n=%d)" % (
-        median(values), p10, p90, min(values), max(values), len(values))
-
-
-# ---- load ----
-
-def busy_loops(bench):
-    """One busy loop per core, at normal priority, until ended."""
-    return [bench.spawn(["/bin/sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count() or 1)]
-
-
-# ---- click to sound ----
-
-def latency_trials(bench, target, trials, gap):
-    """Click-to-first-sample of target beyond the reference, per trial
-    whose tone and burst were both found (ms), and (how many tones had a
-    gap inside, how many tones were heard)."""
-    # The reference's first burst after its start comes out late, by up to
-    # a second or more: take it well before recording (and pair() keeps
-    # it from claiming a trial should it still fall inside).
-    bench.click(MARKER)
-    bench.x.sync()
-    time.sleep(1.5)
-    rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "latency.raw"))
-    rec.wait_ready()
-    for _ in range(trials):
-        bench.click(MARKER)
-        bench.click(target)
-        bench.x.sync()
-        time.sleep(gap)
-    time.sleep(0.5)
-    samples = rec.stop()
-    marks, loud = sound.split(samples)
-    found = sound.pair(sound.bursts(marks), sound.onsets(loud), int(sound.RATE * gap * 0.9))
-    return [sound.ms(v) for v in found], sound.dropouts(samples, loud)
-
-
-def return_trials(bench, trials, length, gap, idle_ms):
-    """Beep's return against the tone's end, per trial (ms).  The probe
-    waits idle_ms for events after each tone, time in which an idle audio
-    device closes."""
-    probe = bench.spawn([os.path.join(bench.build, "beep_probe")], env=dict(bench.env),
-                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    rec = sound.Recorder(bench.env, SINK, os.path.join(bench.tmp, "return.raw"))
-    rec.wait_ready()
-    for _ in range(trials):
-        probe.stdin.write(b"440 %d %d\n" % (length, idle_ms))
-        probe.stdin.flush()
-        if probe.stdout.readline().strip() != b"done":
-            raise SystemExit("bench: the probe stopped")
-        bench.click(MARKER)
-        bench.x.sync()
-        time.sleep(gap)
-    time.sleep(0.5)
-    samples = rec.stop()
-    bench.end(probe)
-    marks, loud = sound.split(samples)
-    tone_runs = sound.runs(loud, sound.RATE // 200)
-    result = []
-    for first in sound.bursts(marks):
-        ends = [last for start, last in tone_runs if start < first and first - last < sound.RATE // 2]
-        if ends:
-            result.append(sound.ms(first - ends[-1]))
-    return result
-
-
-# ---- memory ----
-
-MEMORY_GROUPS = (
-    ("font stack", ("libSDL2_ttf", "libfreetype", "libharfbuzz", "libfontconfig", "libexpat", "libglib",
-                    "libgraphite2", "libpng", "libbrotli", "libbz2", "libpcre2", "fontconfig", ".ttf", ".otf",
-                    ".pfb", "/fonts/")),
-    ("audio libraries SDL2 links", ("libpulse", "pulseaudio", "libasound", "libdbus", "libsystemd", "libsndfile", "libvorbis",
-                      "libFLAC", "libopus", "libogg", "libmpg123", "libmp3lame", "libgcrypt", "libgpg-error",
-                      "liblz4", "libzstd", "liblzma", "libasyncns", "libcap", "libX11-xcb", "libpipewire",
-                      "libspa", "libjack", "libsamplerate", "libdecor", "libmd.", "libbsd")),
-    ("SDL and X11", ("libSDL2-", "libX", "libxcb", "libxkbcommon", "libwayland", "libffi", "SYSV")),
-    ("C and C++ runtime", ("libc.", "libm.", "libstdc++", "libgcc_s", "ld-linux", "/locale/", "libz.")),
-)
-
-
-def memory_by_group(pid, program):
-    """Resident kB per group of mappings, from /proc/PID/smaps (the current
-    figure, not the peak)."""
-    groups = {}
-    name = "[anon]"
-    with open("/proc/%d/smaps" % pid) as f:
-        for line in f:
-            fields = line.split()
-            if re.match(r"^[0-9a-f]+-[0-9a-f]+$", fields[0]):
-                name = fields[5] if len(fields) > 5 else "[anon]"
-            elif fields[0] == "Rss:":
-                group = "the program, its heap and stacks" if name.startswith("[") or name == program else "other"
-                for label, needles in MEMORY_GROUPS:
-                    if any(n in name for n in needles):
-                        group = label
-                        break
-                groups[group] = groups.get(group, 0) + int(fields[1])
-    return groups
-
-
-def rollup(pid):
-    with open("/proc/%d/smaps_rollup" % pid) as f:
-        fields = dict(line.split(":", 1) for line in f if ":" in line and not line[0].isdigit())
-    return {k: int(v.split()[0]) for k, v in fields.items() if v.strip().endswith("kB")}
-
-
-def private_memory(pid):
-    """Dirty private, clean private and proportional memory now, and the
-    peak resident size, in kB: dirty private pages (heap, stacks, written
-    data) are the process's own whatever else runs; clean private ones are
-    file pages that no other process happens to map; VmHWM counts the
-    libraries every desktop program shares."""
-    r = rollup(pid)
-    return {"dirty": r.get("Private_Dirty", 0), "clean": r.get("Private_Clean", 0), "pss": r.get("Pss", 0),
-            "peak": peak_kb(pid)}
-
-
-def private_figure(memory):
-    return "dirty private %.1f MB, clean private %.1f MB, PSS %.1f MB, VmHWM %.1f MB" % (
-        memory["dirty"] / 1024, memory["clean"] / 1024, memory["pss"] / 1024, memory["peak"] / 1024)
-
-
-def memory_rows(pid, program):
-    groups = memory_by_group(pid, program)
-    total = sum(groups.values())
-    order = [label for label, _ in MEMORY_GROUPS] + ["the program, its heap and stacks", "other"]
-    parts = ["%s %.1f" % (label, groups[label] / 1024) for label in order if groups.get(label)]
-    return [("  resident now, by mapping (MB)", "%.1f: %s" % (total / 1024, ", ".join(parts)))]
 
 
 # ---- the run ----

@@ -17,7 +17,8 @@ import shutil
 import subprocess
 import time
 
-import bench as run
+from figures import median, peak_kb, series, ticks
+from trials import latency_trials
 
 TITLE = "Virtual MIDI Piano Keyboard"
 PLACE = (0, 400)    # clear of the reference player at the top right
@@ -66,12 +67,12 @@ def compare(bench, marker, figures, trials, rows):
     time.sleep(2.0)
     window = place(bench)
     time.sleep(1.0)
-    t0 = run.ticks(proc.pid)
+    t0 = ticks(proc.pid)
     time.sleep(10)
-    idle = run.ticks(proc.pid) - t0
+    idle = ticks(proc.pid) - t0
     key = (window[0] + window[2] // 2 + 5, window[1] + window[3] - 20)
-    latencies, _ = run.latency_trials(bench, key, min(trials, 10), GAP)
-    peak = run.peak_kb(proc.pid)
+    latencies, _ = latency_trials(bench, key, min(trials, 10), GAP)
+    peak = peak_kb(proc.pid)
     bench.end(proc)
 
     def side(name, wheezle, vmpk, unit, fmt="%.1f"):
@@ -82,8 +83,8 @@ def compare(bench, marker, figures, trials, rows):
     rows.append(("peer: vmpk", subprocess.run(["dpkg-query", "-W", "-f=${Version}", "vmpk"],
                                               capture_output=True, text=True).stdout
                  + ", its built-in synthesizer; click-to-sound trials %.0f s apart" % GAP))
-    side("start to first frame (median of 10 / of 5)", figures["start"], run.median(starts), "ms")
+    side("start to first frame (median of 10 / of 5)", figures["start"], median(starts), "ms")
     side("peak memory (VmHWM)", figures["peak"] / 1024, peak / 1024, "MB")
     rows.append(("peer: CPU while idle 10 s", "Wheezle %d ticks / vmpk %d ticks" % (figures["idle"], idle)))
     rows.append(("peer: click to sound beyond the minimal player (median)",
-                 "Wheezle %+.2f ms / vmpk %s" % (figures["latency"], run.series(latencies))))
+                 "Wheezle %+.2f ms / vmpk %s" % (figures["latency"], series(latencies))))

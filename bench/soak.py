@@ -31,7 +31,7 @@ def run(program, cycles):
     samples = []
     try:
         outside.start_sound_server(d)
-        d.start(d.sound_server.env)
+        d.start(d.sound_server.client_env)
         s = soak_cycle.Soak(d)
         started = time.monotonic()
         try:

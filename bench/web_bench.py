@@ -33,7 +33,9 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
 import bench as native_bench  # noqa: E402
-from bench import print_table, series  # noqa: E402
+from bench import print_table  # noqa: E402
+from figures import median, series  # noqa: E402
+from trials import latency_trials  # noqa: E402
 import browser  # noqa: E402
 import layout  # noqa: E402  (tests/x11, on the path through bench.py)
 
@@ -123,7 +125,7 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     times = first_frames(devtools, url, 10)
     rows.append(("navigation to the icon's first frame, 127.0.0.1, no cache (budget 500 ms)",
                  "median %.1f ms (first %.1f, min %.1f, max %.1f, n=%d)"
-                 % (native_bench.median(times), times[0], min(times), max(times), len(times))))
+                 % (median(times), times[0], min(times), max(times), len(times))))
 
     # The canvas is at the window's content origin; find it with the pointer.
     devtools.evaluate("window.addEventListener('pointermove', e => { window.probe = [e.clientX, e.clientY]; }), 0")
@@ -140,8 +142,8 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     marker = bench.spawn([os.path.join(build, "marker")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     bench.window("MARKER")
     devtools.evaluate("window.wheezleMirrorMs = [], 0")
-    page_cold, page_cold_drops = native_bench.latency_trials(bench, key, trials, 1.0)
-    page_warm, page_warm_drops = native_bench.latency_trials(bench, key, trials, 0.5)
+    page_cold, page_cold_drops = latency_trials(bench, key, trials, 1.0)
+    page_warm, page_warm_drops = latency_trials(bench, key, trials, 0.5)
     mirror = devtools.evaluate("window.wheezleMirrorMs || []")
     devtools.close()
     bench.end(browser_proc)
@@ -152,8 +154,8 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     bench.xdotool("mousemove", icon[0] + icon[2] // 2, icon[1] + 16, "click", "--repeat", 2, "--delay", 80, 1)
     keyboard = layout.Dialog(bench.window("Zib Button Accordion"), layout.KEYBOARD_DLU, *BASE_UNITS)
     time.sleep(1.0)
-    native_cold, native_cold_drops = native_bench.latency_trials(bench, keyboard.key(106), trials, 1.0)
-    native_warm, native_warm_drops = native_bench.latency_trials(bench, keyboard.key(106), trials, 0.5)
+    native_cold, native_cold_drops = latency_trials(bench, keyboard.key(106), trials, 1.0)
+    native_warm, native_warm_drops = latency_trials(bench, keyboard.key(106), trials, 0.5)
     bench.end(app)
     bench.end(marker)
 
@@ -167,11 +169,11 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     rows.append(("the page's accessible mirror: updates per click", "%.1f (n=%d)" % (len(mirror) / presses,
                                                                                 len(mirror))))
     rows.append(("  each one's work in the core's path, the tree's JSON to the page",
-                 "median %.3f ms, max %.3f ms" % (native_bench.median(path), max(path, default=0))))
+                 "median %.3f ms, max %.3f ms" % (median(path), max(path, default=0))))
     rows.append(("  each one's DOM update, after the note has started",
-                 "median %.3f ms, max %.3f ms" % (native_bench.median(dom), max(dom, default=0))))
+                 "median %.3f ms, max %.3f ms" % (median(dom), max(dom, default=0))))
     rows.append(("  the core's path per click beside the page's click to sound (median, 1 s apart)",
-                 "%.3f ms of %.1f ms" % (sum(path) / presses, native_bench.median(page_cold))))
+                 "%.3f ms of %.1f ms" % (sum(path) / presses, median(page_cold))))
     rows.append(("tones with a dropout, page 1 s / 0.5 s, native 1 s / 0.5 s",
                  "%d / %d, %d / %d" % (page_cold_drops[0], page_warm_drops[0], native_cold_drops[0],
                                        native_warm_drops[0])))

@@ -64,11 +64,41 @@ def end_process(proc, grace=5):
         proc.wait()
 
 
+def start_xvfb(size=SCREEN, extra_args=()):
+    """An Xvfb on a display it picks itself; (its process, ":N")."""
+    read_end, write_end = os.pipe()
+    proc = None
+    try:
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % tuple(size),
+             "-nolisten", "tcp", "-noreset"] + list(extra_args),
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        write_end = None
+        number = b""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not number.endswith(b"\n"):
+            check(time.monotonic() < deadline, "Xvfb did not report its display")
+            chunk = os.read(read_end, 16)
+            check(chunk, "Xvfb exited before reporting its display")
+            number += chunk
+    except BaseException:
+        end_process(proc)
+        raise
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
+    return proc, ":" + number.decode().strip()
+
+
 class XDesktop:
     """An Xvfb screen, and a person's mouse and keyboard on it."""
 
-    def __init__(self, size=SCREEN):
+    def __init__(self, size=SCREEN, extra_args=()):
+        """extra_args: more of Xvfb's options (-dpi 192, -br ...)."""
         self.size = size
+        self.extra_args = tuple(extra_args)
         self.xvfb = None
         self.display = None
         self.env = None
@@ -81,28 +111,8 @@ class XDesktop:
         self.close()
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size,
-                 "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + WAIT_SECONDS
-            while not number.endswith(b"\n"):
-                check(time.monotonic() < deadline, "Xvfb did not report its display")
-                chunk = os.read(read_end, 16)
-                check(chunk, "Xvfb exited before reporting its display")
-                number += chunk
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ)
-        self.env.pop("WAYLAND_DISPLAY", None)
+        self.xvfb, self.display = start_xvfb(self.size, self.extra_args)
+        self.env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
         self.env["DISPLAY"] = self.display
 
     def close(self):

@@ -80,7 +80,7 @@ def bad_scales(program):
     DPI from the screen's size in millimetres when told not to use RandR,
     whose outputs Xvfb gives no size)."""
     failures = []
-    with outside.Xvfb("-dpi", "192") as x:
+    with desktop.XDesktop(extra_args=("-dpi", "192")) as x:
         env = dict(x.env, SDL_AUDIODRIVER="dummy", WHEEZLE_HOST_INFO="1", SDL_VIDEO_X11_XRANDR="0")
         env.pop("WHEEZLE_SCALE", None)
         automatic = started(program, env)

@@ -3,7 +3,8 @@ alone (no desktop at all), displays where no server answers, and what the
 program holds as seen from outside: descriptors, resident memory, X
 resources, sound-server streams.
 
-desktop.py, layout.py and captured_sound.py are imported from tests/x11.
+desktop.py and layout.py are imported from tests/x11, and through them
+tests/desktop's X desktop and sound servers.
 """
 import os
 import re
@@ -13,49 +14,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import desktop  # noqa: E402
-import captured_sound  # noqa: E402
 import layout  # noqa: E402,F401
 from desktop import check  # noqa: E402,F401
-
-
-class Xvfb:
-    """An X server of the test's own on a free display, with extra
-    arguments (desktop.Desktop starts its own with fixed ones); a context
-    manager that stops it by pid."""
-
-    def __init__(self, *arguments):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"]
-            + list(arguments), pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        try:
-            deadline = time.monotonic() + 20
-            while not number.endswith(b"\n"):
-                check(time.monotonic() < deadline, "Xvfb did not report its display")
-                chunk = os.read(read_end, 16)
-                check(chunk, "Xvfb exited before reporting its display")
-                number += chunk
-        except BaseException:
-            self.stop()
-            raise
-        finally:
-            os.close(read_end)
-        self.display = ":" + number.decode().strip()
-        self.env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        self.env["DISPLAY"] = self.display
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
 
 def run_alone(program, env, timeout=20.0):
@@ -96,38 +56,24 @@ def without_display(runtime_dir):
 
 # ---- sound ----
 
-class ListenedSoundServer(captured_sound.SoundServer):
-    """The tests' PulseAudio server (a null sink) with a recorder on the
-    sink's monitor, 10 ms deep, so that the sink runs in real time as a
+def start_sound_server(d):
+    """The desktop's sound server (a null sink), stopped with it, with a
+    recorder on the sink's monitor so that the sink runs in real time as a
     sound card's does.  Unlistened, the null sink renders in blocks of up to
     2 s: a 250 ms tone then takes one to two seconds to be taken, and the
     program waits that long in Beep."""
-
-    def __init__(self, tmp):
-        super().__init__(tmp)
-        self.listener = subprocess.Popen(
-            ["parec", "-d", "nul.monitor", "--rate=48000", "--channels=1", "--format=s16le", "--latency-msec=10"],
-            env=dict(os.environ, **self.env), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The block the sink rendered before the recorder came plays out first.
-        desktop.wait_for(lambda: self.sink_latency_us() < 50000, "the sink to run in real time", timeout=10)
-
-    def sink_latency_us(self):
-        result = subprocess.run(["pactl", "list", "sinks"], env=dict(os.environ, **self.env), capture_output=True,
-                                text=True, timeout=10)
-        found = re.search(r"Latency: (\d+) usec", result.stdout)
-        return int(found.group(1)) if found else 1 << 30
-
-    def stop(self):
-        if self.listener.poll() is None:
-            self.listener.kill()
-            self.listener.wait()
-        super().stop()
+    server = d.start_sound_server()
+    # Heard by no one: a long soak would fill a recording.
+    server.spawn(["parec", "-d", "nul.monitor", "--rate=48000", "--channels=1", "--format=s16le",
+                  "--latency-msec=10"], "listener.log")
+    # The block the sink rendered before the recorder came plays out first.
+    desktop.wait_for(lambda: sink_latency_us(server) < 50000, "the sink to run in real time", timeout=10)
+    return server
 
 
-def start_sound_server(d):
-    """A listened sound server for the desktop, stopped with it."""
-    d.sound_server = ListenedSoundServer(d.tmp)
-    return d.sound_server
+def sink_latency_us(server):
+    found = re.search(r"Latency: (\d+) usec", server.pactl("list", "sinks") or "")
+    return int(found.group(1)) if found else 1 << 30
 
 
 # ---- the program started by the test itself ----
@@ -239,11 +185,3 @@ class XResources:
 
     def close(self):
         self.d.close()
-
-
-def sink_inputs(env):
-    """The sound server's playback streams, one line each."""
-    result = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=env, capture_output=True, text=True,
-                            timeout=10)
-    check(result.returncode == 0, "pactl failed: " + result.stderr)
-    return [line for line in result.stdout.splitlines() if line.strip()]

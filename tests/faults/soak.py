@@ -19,7 +19,7 @@ SETTLING = 10
 def soak(cycles):
     def test(d):
         outside.start_sound_server(d)
-        d.start(d.sound_server.env)
+        d.start(d.sound_server.client_env)
         s = soak_cycle.Soak(d)
         try:
             baseline = None

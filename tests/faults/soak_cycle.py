@@ -7,7 +7,6 @@ again (the sound server plays no stream), what the program holds is read
 from outside: resident memory, open descriptors, and its X resources by
 type.
 """
-import os
 import time
 
 import outside
@@ -22,7 +21,6 @@ class Soak:
         outside.start_sound_server's server."""
         self.d = d
         self.x = outside.XResources(d.display)
-        self.sound_env = dict(os.environ, **d.sound_server.env)
         self.cycles = 0
 
     def close(self):
@@ -46,7 +44,7 @@ class Soak:
         d.key("alt+F4")
         d.gone("Zib Button Accordion")
         check(d.app.poll() is None, "the program ended in cycle %d: %s" % (self.cycles + 1, d.stderr()))
-        desktop.wait_for(lambda: not outside.sink_inputs(self.sound_env), "the audio device to close", timeout=5)
+        desktop.wait_for(lambda: not d.sound_server.playing(), "the audio device to close", timeout=5)
         self.cycles += 1
 
     def _shortest_notes(self, keyboard):

@@ -39,9 +39,9 @@ def sound_frozen(d):
     time.sleep(1.0)
     d.click(*keyboard.key(102))
     time.sleep(0.05)
-    d.sound_server.proc.send_signal(signal.SIGSTOP)
+    d.sound_server.stop_signal(signal.SIGSTOP)
     time.sleep(0.1)
-    return lambda: d.sound_server.proc.send_signal(signal.SIGCONT)
+    return lambda: d.sound_server.stop_signal(signal.SIGCONT)
 
 
 def help_open(d):

@@ -47,7 +47,7 @@ def start_on_terminal(d, env):
     return master
 
 
-def ended_by(d, server_env, number, started, undo=None):
+def ended_by(d, number, started, undo=None):
     """The checks after the signal: the end within the deadline, by the
     signal, silent, and nothing left on either server (a frozen sound
     server is let go on first, and given a moment)."""
@@ -64,7 +64,7 @@ def ended_by(d, server_env, number, started, undo=None):
         left_on_x = x.of(d.app.pid)
     finally:
         x.close()
-    streams = outside.sink_inputs(server_env)
+    streams = d.sound_server.streams()
     lines = outside.program_stderr(d)
     print("  status %d after %.3f s, stderr %r, X resources left %r, streams left %r"
           % (status, seconds, lines, left_on_x, streams))
@@ -78,27 +78,27 @@ def ended_by(d, server_env, number, started, undo=None):
 def signalled(number, state):
     def test(d):
         server = outside.start_sound_server(d)
-        d.start(server.env)
+        d.start(server.client_env)
         undo = state(d)
         check(d.app.poll() is None, "the program ended before the signal")
         print("%s in %s" % (signal.Signals(number).name, state.__name__))
         started = time.monotonic()
         d.app.send_signal(number)
-        ended_by(d, dict(os.environ, **server.env), number, started, undo)
+        ended_by(d, number, started, undo)
     return test
 
 
 def ctrl_c_on_terminal(state):
     def test(d):
         server = outside.start_sound_server(d)
-        master = start_on_terminal(d, server.env)
+        master = start_on_terminal(d, server.client_env)
         try:
             state(d)
             check(d.app.poll() is None, "the program ended before Ctrl+C")
             print("Ctrl+C on the terminal in %s" % state.__name__)
             started = time.monotonic()
             os.write(master, b"\x03")
-            ended_by(d, dict(os.environ, **server.env), signal.SIGINT, started)
+            ended_by(d, signal.SIGINT, started)
         finally:
             os.close(master)
     return test
@@ -107,13 +107,13 @@ def ctrl_c_on_terminal(state):
 def offscreen(d):
     """No X connection to sleep on: the start-up code's guard ends it."""
     server = outside.start_sound_server(d)
-    d.start(dict(server.env, SDL_VIDEODRIVER="offscreen"))
+    d.start(dict(server.client_env, SDL_VIDEODRIVER="offscreen"))
     time.sleep(0.5)
     check(d.app.poll() is None, "the program ended on its own")
     print("SIGTERM on the offscreen driver")
     started = time.monotonic()
     d.app.send_signal(signal.SIGTERM)
-    ended_by(d, dict(os.environ, **server.env), signal.SIGTERM, started)
+    ended_by(d, signal.SIGTERM, started)
 
 
 def ignored_at_start(d):

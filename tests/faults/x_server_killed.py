@@ -28,7 +28,7 @@ DEADLINE_S = 1.0
 def case(state):
     def test(d):
         server = outside.start_sound_server(d)
-        d.start(server.env)
+        d.start(server.client_env)
         undo = state(d)
         check(d.app.poll() is None, "the program ended before the X server did")
         shot = d.screenshot("before")

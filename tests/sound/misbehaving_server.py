@@ -3,7 +3,7 @@
 
 usage: misbehaving_server.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES KIND...
 
-KIND names a fake server of the test's own (tests/sound/sound_servers.py
+KIND names a fake server of the test's own (tests/desktop/sound_servers.py
 FakeServer) on the socket the program is told of:
 
   closes          takes the connection and closes it at once

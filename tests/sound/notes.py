@@ -218,7 +218,7 @@ def frequency(key):
 
 def run_cases(cases, usage):
     """Runs each case of a script on the server its command line names
-    (tests/sound/sound_servers.py SERVERS); the exit status for ctest."""
+    (tests/desktop/sound_servers.py SERVERS); the exit status for ctest."""
     from sound_servers import SERVERS
     program, shots, rest = arguments(usage)
     check(len(rest) == 1 and rest[0] in SERVERS, "usage: " + usage)

@@ -3,7 +3,7 @@
 
 usage: server_addresses.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES SERVER
 
-SERVER is pulseaudio or pipewire (tests/sound/sound_servers.py).  The
+SERVER is pulseaudio or pipewire (tests/desktop/sound_servers.py).  The
 server also listens on a TCP port of loopback; the program is told where
 it is in one of the ways a user tells any client, and a note must be
 heard whole:

@@ -3,7 +3,7 @@
 
 usage: server_return.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES SERVER
 
-SERVER is pulseaudio or pipewire (tests/sound/sound_servers.py).  Each
+SERVER is pulseaudio or pipewire (tests/desktop/sound_servers.py).  Each
 case runs the native program in an Xvfb of its own with a server of the
 test's own on a socket the test chooses (PULSE_SERVER); notes are clicked
 on the keyboard and each recording of the sink is measured (pitch, length,

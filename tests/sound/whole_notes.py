@@ -3,7 +3,7 @@
 
 usage: whole_notes.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES SERVER
 
-SERVER is pulseaudio or pipewire (tests/sound/sound_servers.py).
+SERVER is pulseaudio or pipewire (tests/desktop/sound_servers.py).
 
   back to back: twenty keys of twenty pitches are clicked faster than the
   notes last, so that each note starts as soon as the one before it ends;

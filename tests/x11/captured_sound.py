@@ -6,17 +6,12 @@ so that every opening of the device (one per run of notes) appends to the
 same capture.  A tone is a run of sound between silences of exact zeros;
 its pitch comes from the upward zero crossings away from its ramps, its
 length from its samples.
-
-SoundServer is a PulseAudio server of a test's own, for tests of what
-happens when the sound goes away.
 """
 import os
-import subprocess
 import threading
 
 import numpy as np
 
-from xdesktop import wait_for
 
 RATE = 48000
 
@@ -94,38 +89,3 @@ def frequency(body, rate=RATE):
         return 0.0
     at = up + (-s[up]) / (s[up + 1] - s[up])
     return (len(at) - 1) * rate / (at[-1] - at[0])
-
-
-class SoundServer:
-    """A PulseAudio server of the test's own: a null sink, a private socket
-    and runtime directory; stop() ends it, as a crashing server would."""
-
-    def __init__(self, tmp):
-        runtime = os.path.join(tmp, "pulse-runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.socket = os.path.join(tmp, "pulse.socket")
-        env = dict(os.environ, HOME=runtime, XDG_RUNTIME_DIR=runtime,
-                   PULSE_RUNTIME_PATH=os.path.join(runtime, "pulse"))
-        self.proc = subprocess.Popen(
-            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--log-target=stderr", "--log-level=error",
-             "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket,
-             "-L", "module-null-sink sink_name=nul rate=48000 channels=1"],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.env = {"PULSE_SERVER": "unix:" + self.socket, "SDL_AUDIODRIVER": "pulseaudio"}
-        wait_for(lambda: self.pactl("info") is not None, "the sound server")
-
-    def pactl(self, *args):
-        """pactl's output against this server, None when it fails."""
-        result = subprocess.run(["pactl"] + list(args), env=dict(os.environ, **self.env),
-                                capture_output=True, text=True)
-        return result.stdout if result.returncode == 0 else None
-
-    def playing(self):
-        """Whether a program has a stream open on the server."""
-        return bool((self.pactl("list", "short", "sink-inputs") or "").strip())
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()

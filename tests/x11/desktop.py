@@ -16,6 +16,7 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 
 import captured_sound  # noqa: E402
+import sound_servers  # noqa: E402
 import wheezle_tables as tables  # noqa: E402
 from native_program import NativeProgram  # noqa: E402
 from xdesktop import Failure, XDesktop, check, wait_for  # noqa: E402,F401
@@ -106,14 +107,14 @@ class Desktop:
         return wait_for(ready, "%d tones" % count, timeout)
 
     def start_sound_server(self):
-        self.sound_server = captured_sound.SoundServer(self.tmp)
+        self.sound_server = sound_servers.PulseAudio(self.tmp, os.path.join(self.tmp, "pulse.socket"), "desktop")
         return self.sound_server
 
     # ---- the end ----
 
     def close(self):
         if self.sound_server:
-            self.sound_server.stop()
+            self.sound_server.kill()
         if self.native:
             self.native.close()
         self.desk.close()

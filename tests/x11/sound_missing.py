@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import wheezle_tables as tables  # noqa: E402
-from captured_sound import SoundServer  # noqa: E402
+from sound_servers import PulseAudio  # noqa: E402
 from native_journeys import NativeBuild  # noqa: E402
 from xdesktop import Failure, XDesktop, check, wait_for  # noqa: E402
 
@@ -77,8 +77,8 @@ def no_driver(desk, program, tmp, shots):
 
 
 def server_dies(desk, program, tmp, shots):
-    server = SoundServer(tmp)
-    build = NativeBuild(program, desk, tmp, shots, server.env)
+    server = PulseAudio(tmp, os.path.join(tmp, "pulse.socket"), "dies")
+    build = NativeBuild(program, desk, tmp, shots, server.client_env)
 
     # The key's note opens a stream and closes it once idle; the greeting
     # opens the next, and the server dies while that one plays.
@@ -88,7 +88,7 @@ def server_dies(desk, program, tmp, shots):
 
     def kill():
         wait_for(server.playing, "the greeting on the server")
-        server.stop()
+        server.kill()
 
     def play():
         check(audio_driver(build) == "pulseaudio", "not on the test's sound server: " + build.program.stderr())
@@ -96,7 +96,7 @@ def server_dies(desk, program, tmp, shots):
     try:
         played(build, play)
     finally:
-        server.stop()
+        server.kill()
 
 
 def run(case, program, shots):

@@ -168,9 +168,24 @@ class Server:
         self.procs.append(proc)
         return proc
 
+    @property
+    def client_env(self):
+        """What a program's environment needs to play to this server."""
+        return {"PULSE_SERVER": "unix:" + self.socket, "SDL_AUDIODRIVER": "pulseaudio"}
+
     def pactl(self, *args):
         result = subprocess.run(["pactl"] + list(args), env=self.env, capture_output=True, text=True, timeout=20)
         return result.stdout if result.returncode == 0 else None
+
+    def streams(self):
+        """The playback streams open on the server, one line each."""
+        listed = self.pactl("list", "short", "sink-inputs")
+        check(listed is not None, "pactl could not list the %s server's streams" % self.kind)
+        return [line for line in listed.splitlines() if line.strip()]
+
+    def playing(self):
+        """Whether a program has a stream open on the server."""
+        return bool(self.streams())
 
     def wait_ready(self):
         def answering():
@@ -238,13 +253,15 @@ class Server:
 class PulseAudio(Server):
     kind = "pulseaudio"
 
-    def __init__(self, tmp, socket, name, long_latency=False, shared_memory=True):
+    def __init__(self, tmp, socket, name, long_latency=False, shared_memory=True, rewinds=False):
         super().__init__(tmp, socket, name)
         # Without rewinds: when a stream starts, a sink that rewinds its mix to
         # take the new samples in at once cannot take back from the monitor's
         # recorder what it had handed over already, and the recording would
         # lack up to the recorder's latency of a start that was played whole.
-        sink = "module-null-sink sink_name=nul rate=48000 channels=1 norewinds=1"
+        # A sink that rewinds starts a new stream as soon as a sound card's
+        # does, which is what the latency benchmarks measure.
+        sink = "module-null-sink sink_name=nul rate=48000 channels=1" + ("" if rewinds else " norewinds=1")
         if long_latency:
             fifo = os.path.join(self.runtime, "sink.fifo")
             self.heard = PacedReader(fifo)
