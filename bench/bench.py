@@ -39,14 +39,12 @@ import time
 from Xlib import X, display as xdisplay
 from Xlib.ext import xtest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "desktop"))
-import layout  # noqa: E402
-from sound_servers import PulseAudio  # noqa: E402
-from xdesktop import XDesktop  # noqa: E402
-import peers  # noqa: E402
-from figures import median, memory_rows, peak_kb, private_figure, private_memory, series, ticks  # noqa: E402
-from trials import busy_loops, latency_trials, return_trials  # noqa: E402
+from tests.x11 import layout
+from tests.desktop.sound_servers import PulseAudio
+from tests.desktop.xdesktop import XDesktop
+from bench.bench import peers
+from bench.figures import median, memory_rows, peak_kb, private_figure, private_memory, series, ticks
+from bench.trials import busy_loops, latency_trials, return_trials
 
 
 class Bench:

@@ -17,8 +17,8 @@ import shutil
 import subprocess
 import time
 
-from figures import median, peak_kb, series, ticks
-from trials import latency_trials
+from bench.figures import median, peak_kb, series, ticks
+from bench.trials import latency_trials
 
 TITLE = "Virtual MIDI Piano Keyboard"
 PLACE = (0, 400)    # clear of the reference player at the top right

@@ -33,4 +33,4 @@ if [ -n "$old" ]; then
     cmake --build "$oldtree/build" --target wheezle -j8 >/dev/null
     args+=(--old "$oldtree/build/wheezle")
 fi
-/usr/bin/python3 "$top/bench/bench.py" "$build/wheezle" "$benchbuild" "${args[@]}"
+PYTHONPATH="$top" /usr/bin/python3 -m bench.bench "$build/wheezle" "$benchbuild" "${args[@]}"

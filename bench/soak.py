@@ -13,15 +13,13 @@ resources by type (X-Resource extension), and at the end prints them:
 growth after the first 10 cycles, the spread of descriptors, and whether
 the X resources stayed as they were.  It judges nothing.
 """
-import os
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "faults"))
-import outside  # noqa: E402
-import soak_cycle  # noqa: E402
-from outside import desktop  # noqa: E402
+from tests.faults import outside
+from tests.faults import soak_cycle
+from tests.faults.outside import desktop
 
 SETTLING = 10
 

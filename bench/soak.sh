@@ -14,7 +14,7 @@ cmake --build "$build" --target wheezle -j8 >/dev/null
 cmake -S "$top" -B "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DWHEEZLE_SANITIZE=ON >/dev/null
 cmake --build "$sanitized" --target headless_journeys -j8 >/dev/null
 
-/usr/bin/python3 "$top/bench/soak.py" "$build/wheezle" "${1:-500}"
+PYTHONPATH="$top" /usr/bin/python3 -m bench.soak "$build/wheezle" "${1:-500}"
 
 echo
 echo "soak in the headless host (500 cycles), under LeakSanitizer:"

@@ -28,16 +28,12 @@ import tarfile
 import io
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
-
-import bench as native_bench  # noqa: E402
-from bench import print_table  # noqa: E402
-from figures import median, series  # noqa: E402
-from trials import latency_trials  # noqa: E402
-import browser  # noqa: E402
-import layout  # noqa: E402  (tests/x11, on the path through bench.py)
+from bench.bench import bench as native_bench
+from bench.bench import print_table
+from bench.figures import median, series
+from bench.trials import latency_trials
+from tests.web import browser
+from tests.x11 import layout  # (tests/x11, on the path through bench.py)
 
 BASE_UNITS = browser.BASE_UNITS
 

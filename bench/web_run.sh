@@ -13,4 +13,4 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target wheezle -j8 >/dev/null
 cmake -S "$top/bench" -B "$benchbuild" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$benchbuild" -j8 >/dev/null
-exec /usr/bin/python3 "$top/bench/web_bench.py" "$top/build/web/page" "$build/wheezle" "$benchbuild" "$@"
+exec env PYTHONPATH="$top" /usr/bin/python3 -m bench.web_bench "$top/build/web/page" "$build/wheezle" "$benchbuild" "$@"

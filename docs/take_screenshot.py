@@ -4,7 +4,7 @@ native program in an Xvfb of its own: the icon restored to the keyboard,
 Help opened from the keyboard's system menu, the picture cropped to the two
 dialogs and stored with a small palette.
 
-    docs/take_screenshot.py [WHEEZLE [OUT.png]]
+    python3 -m docs.take_screenshot [WHEEZLE [OUT.png]]      (from the top of the tree)
 
 WHEEZLE defaults to build/native/wheezle (scripts/run.sh builds it).
 """
@@ -14,12 +14,10 @@ import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True     # keep the source tree clean
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(top, "tests", "x11"))
 
-import desktop    # noqa: E402
-import layout     # noqa: E402
+from tests.x11 import desktop
+from tests.x11 import layout
 
 MARGIN = 8          # pixels of the desktop kept around the dialogs
 

@@ -54,5 +54,5 @@ done
 
 if [ $check = yes ]; then
     echo "== installed for real"
-    /usr/bin/python3 "$top/tests/package/installed_check.py" "$deb" "$top/build/installed-check"
+    PYTHONPATH="$top" /usr/bin/python3 -m tests.package.installed_check "$deb" "$top/build/installed-check"
 fi

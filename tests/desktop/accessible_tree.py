@@ -11,7 +11,7 @@ focusable rather than read-only, and the scroll bar has no value.
 """
 from typing import NamedTuple
 
-import wheezle_tables as want
+from tests.desktop import wheezle_tables as want
 
 # The roles by the names the tests use, with MSAA's numbers.
 MSAA_ROLE = {

@@ -41,7 +41,7 @@ import time
 
 import numpy as np
 
-from xdesktop import check, wait_for
+from tests.desktop.xdesktop import check, wait_for
 
 RATE = 48000
 # A graph this slow in periods of 8192 frames lags within what the program

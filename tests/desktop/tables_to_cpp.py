@@ -7,7 +7,7 @@ usage: tables_to_cpp.py OUT_H
 import os
 import sys
 
-import wheezle_tables as tables  # beside this script, on its path
+from tests.desktop import wheezle_tables as tables  # beside this script, on its path
 
 
 def main(out):

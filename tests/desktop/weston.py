@@ -22,7 +22,7 @@ import tempfile
 
 import numpy as np
 
-from xdesktop import WAIT_SECONDS, XDesktop, check, end_process, wait_for
+from tests.desktop.xdesktop import WAIT_SECONDS, XDesktop, check, end_process, wait_for
 
 
 class Weston:

@@ -18,8 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-import outside
-from outside import check, desktop
+from tests.faults import outside
+from tests.faults.outside import check, desktop
 
 
 def no_display_cases(runtime):

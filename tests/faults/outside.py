@@ -9,13 +9,11 @@ tests/desktop's X desktop and sound servers.
 import os
 import re
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-import desktop  # noqa: E402
-import layout  # noqa: E402,F401
-from desktop import check  # noqa: E402,F401
+from tests.x11 import desktop
+from tests.x11 import layout
+from tests.x11.desktop import check
 
 
 def run_alone(program, env, timeout=20.0):

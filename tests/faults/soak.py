@@ -9,9 +9,9 @@ usage: soak.py WHEEZLE SCREENSHOT_DIR [CYCLES]
 """
 import sys
 
-import outside
-import soak_cycle
-from outside import check, desktop
+from tests.faults import outside
+from tests.faults import soak_cycle
+from tests.faults.outside import check, desktop
 
 SETTLING = 10
 

@@ -9,8 +9,8 @@ type.
 """
 import time
 
-import outside
-from outside import check, desktop, layout
+from tests.faults import outside
+from tests.faults.outside import check, desktop, layout
 
 KEYS = (101, 110, 124)
 

@@ -6,7 +6,7 @@ None."""
 import signal
 import time
 
-import outside
+from tests.faults import outside
 
 
 def idle_icon(d):

@@ -24,9 +24,9 @@ import sys
 import termios
 import time
 
-import outside
-import states
-from outside import check, desktop
+from tests.faults import outside
+from tests.faults import states
+from tests.faults.outside import check, desktop
 
 DEADLINE_S = 1.0
 

@@ -24,7 +24,7 @@ import time
 
 import numpy as np
 
-from outside import check, desktop, layout
+from tests.faults.outside import check, desktop, layout
 
 DINGBATS = "/usr/share/fonts/opentype/urw-base35/D050000L.otf"
 FONT_SUFFIXES = (".ttf", ".otf", ".pfb", ".pcf", ".pcf.gz", "fonts.conf")

@@ -18,9 +18,9 @@ loop).
 import sys
 import time
 
-import outside
-import states
-from outside import check, desktop
+from tests.faults import outside
+from tests.faults import states
+from tests.faults.outside import check, desktop
 
 DEADLINE_S = 1.0
 

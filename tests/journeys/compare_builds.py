@@ -24,12 +24,9 @@ import sys
 
 import numpy as np
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import journeys  # noqa: E402
-import pictures  # noqa: E402
-import results  # noqa: E402
+from tests.journeys import journeys
+from tests.journeys import pictures
+from tests.journeys import results
 
 
 def run_headless(binary, directory, scale):

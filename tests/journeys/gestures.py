@@ -2,12 +2,8 @@
 in an X server: a build's runner mixes this in and gives it `pointer`
 (an object with click(x, y, button, repeat), click_twice(first, second,
 apart_ms) and drag(start, end) in the build's screen pixels), window_rect(name) and dialog(name)."""
-import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-
-import wheezle_tables as tables  # noqa: E402
+from tests.desktop import wheezle_tables as tables
 
 
 class Gestures:

@@ -55,13 +55,11 @@ in dialog units from the dialog's client origin.
 import glob
 import os
 import re
-import sys
 from typing import NamedTuple, Optional
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
-import wheezle_tables as tables  # noqa: E402
+from tests.desktop import wheezle_tables as tables
 
 WINDOWS = ("icon", "keyboard", "help", "about")
 DIALOGS = ("keyboard", "help", "about")

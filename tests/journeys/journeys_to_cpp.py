@@ -9,11 +9,8 @@ codes with modifier bits, tones in hertz.
 import os
 import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import journeys  # noqa: E402
-from journeys import tables  # noqa: E402
+from tests.journeys import journeys
+from tests.journeys.journeys import tables
 
 KINDS = {
     "double-click": "DoubleClickIcon", "click-twice": "ClickIconTwice", "right-click": "RightClick",

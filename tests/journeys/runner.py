@@ -43,18 +43,14 @@ compare_builds.py reads to say which build differs where.
 """
 import glob
 import os
-import sys
 import time
 import traceback
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-
-import accessible_tree  # noqa: E402
-import journeys as journey_files  # noqa: E402
-import results  # noqa: E402
-import wheezle_tables as tables  # noqa: E402
-from xdesktop import Failure, WAIT_SECONDS  # noqa: E402
+from tests.desktop import accessible_tree
+from tests.journeys import journeys as journey_files
+from tests.journeys import results
+from tests.desktop import wheezle_tables as tables
+from tests.desktop.xdesktop import Failure, WAIT_SECONDS
 
 
 # Nothing after them depends on these, so a journey goes on past them.

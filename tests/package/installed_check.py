@@ -17,12 +17,9 @@ import shutil
 import subprocess
 import sys
 
-sys.dont_write_bytecode = True     # keep the source tree clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-
-import desktop    # noqa: E402
-import layout     # noqa: E402
-from desktop import check  # noqa: E402
+from tests.x11 import desktop
+from tests.x11 import layout
+from tests.x11.desktop import check
 
 DESKTOP_FILE = "/usr/share/applications/org.example.Wheezle.desktop"
 KEY = 109                  # E, on the top row

@@ -20,7 +20,6 @@ import sys
 import tempfile
 import unittest
 
-sys.dont_write_bytecode = True     # keep the source tree clean
 
 APP_ID = "org.example.Wheezle"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)

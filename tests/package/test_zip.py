@@ -21,10 +21,7 @@ import tempfile
 import unittest
 import zipfile
 
-sys.dont_write_bytecode = True     # keep the source tree clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-
-from wine_session import WineSession, number  # noqa: E402
+from tests.wine.wine_session import WineSession, number
 
 ENTRIES = ["LICENSE.txt", "README.txt", "wheezle.exe"]
 SIZE_BUDGET = 24 * 1024          # bytes, the version resource included

@@ -24,9 +24,9 @@ note is heard whole.
 import os
 import sys
 
-import notes
-from notes import check, desktop, frequency
-from sound_servers import FakeServer, PulseAudio, resident_kib
+from tests.sound import notes
+from tests.sound.notes import check, desktop, frequency
+from tests.desktop.sound_servers import FakeServer, PulseAudio, resident_kib
 
 NOTES = 16
 MOST_GROWTH_KIB = 16 * 1024   # a note's worth of buffers many times over; a flood kept grows without end

@@ -27,11 +27,9 @@ import time
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "x11"))
-import desktop  # noqa: E402
-import layout  # noqa: E402
-from desktop import check, wait_for  # noqa: E402
+from tests.x11 import desktop
+from tests.x11 import layout
+from tests.x11.desktop import check, wait_for
 
 NOTE_MS = 250            # the keyboard's note length when it opens
 GIVE_UP_MS = 250         # what a note may cost beyond its length, whatever the server does
@@ -219,7 +217,7 @@ def frequency(key):
 def run_cases(cases, usage):
     """Runs each case of a script on the server its command line names
     (tests/desktop/sound_servers.py SERVERS); the exit status for ctest."""
-    from sound_servers import SERVERS
+    from tests.desktop.sound_servers import SERVERS
     program, shots, rest = arguments(usage)
     check(len(rest) == 1 and rest[0] in SERVERS, "usage: " + usage)
     status = 0

@@ -18,8 +18,8 @@ import os
 import socket as sockets
 import sys
 
-import notes
-from notes import check, frequency
+from tests.sound import notes
+from tests.sound.notes import check, frequency
 
 KEY = 106
 

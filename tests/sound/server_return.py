@@ -27,9 +27,9 @@ import os
 import signal
 import sys
 
-import notes
-from notes import check, desktop, frequency, wait_for
-from sound_servers import socket_free
+from tests.sound import notes
+from tests.sound.notes import check, desktop, frequency, wait_for
+from tests.desktop.sound_servers import socket_free
 
 FIRST, SILENT, AFTER = 101, 105, 124
 

@@ -20,8 +20,8 @@ SERVER is pulseaudio or pipewire (tests/desktop/sound_servers.py).
 """
 import sys
 
-import notes
-from notes import check, desktop, frequency, wait_for
+from tests.sound import notes
+from tests.sound.notes import check, desktop, frequency, wait_for
 
 IN_A_ROW = 20
 LAGGING = 5

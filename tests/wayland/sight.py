@@ -21,8 +21,8 @@ square, 4 below the cell's top.
 """
 import numpy as np
 
-import wheezle_tables as tables
-from dialog_geometry import mul_div
+from tests.desktop import wheezle_tables as tables
+from tests.desktop.dialog_geometry import mul_div
 
 ACTIVE_CAPTION = (0, 0, 128)
 INACTIVE_CAPTION = (128, 128, 128)

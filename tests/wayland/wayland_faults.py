@@ -21,12 +21,8 @@ import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-
-from weston import HeadlessWeston, WestonDesktop  # noqa: E402
-from xdesktop import Failure, check, end_process, wait_for  # noqa: E402
+from tests.desktop.weston import HeadlessWeston, WestonDesktop
+from tests.desktop.xdesktop import Failure, check, end_process, wait_for
 
 DEADLINE_S = 1.0
 APP_ID = "org.example.Wheezle"

@@ -18,22 +18,17 @@ import shutil
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
-sys.path.insert(0, os.path.join(HERE, "..", "x11"))
 
-import pictures  # noqa: E402
-import runner  # noqa: E402
-import wheezle_tables as tables  # noqa: E402
-from native_journeys import NativeBuild  # noqa: E402
-from native_program import NativeProgram  # noqa: E402
-from runner import forget_screenshots  # noqa: E402
-from sight import DESKTOP, Sight  # noqa: E402
-from weston import WestonDesktop  # noqa: E402
-from xdesktop import Failure, wait_for  # noqa: E402
+from tests.journeys import pictures
+from tests.journeys import runner
+from tests.desktop import wheezle_tables as tables
+from tests.x11.native_journeys import NativeBuild
+from tests.x11.native_program import NativeProgram
+from tests.journeys.runner import forget_screenshots
+from tests.wayland.sight import DESKTOP, Sight
+from tests.desktop.weston import WestonDesktop
+from tests.desktop.xdesktop import Failure, wait_for
 
 
 # The program's icon as its source in res/ draws it, for finding it on the

@@ -6,12 +6,12 @@ set(WHEEZLE_WEB_SCREENSHOTS ${CMAKE_BINARY_DIR}/tests/web/screenshots)
 # The journeys every build plays (tests/journeys), on this one; its results
 # beside the page, in the form compare_builds.py reads.
 add_test(NAME web_journeys
-         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_journeys.py
+         COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.web_journeys
                  ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS} --results ${CMAKE_BINARY_DIR}/journey-results)
 set_tests_properties(web_journeys PROPERTIES LABELS web TIMEOUT 600)
 # Those that take a picture, again at a device pixel ratio of 2.
 add_test(NAME web_journeys_2x
-         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_journeys.py
+         COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.web_journeys
                  ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS} --results ${CMAKE_BINARY_DIR}/journey-results
                  --scale 2)
 set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
@@ -21,7 +21,7 @@ set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
 # reader reads (the browser's accessibility tree), a failed load.
 foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure)
     add_test(NAME ${journey}
-             COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/${journey}.py
+             COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.${journey}
                      ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
     set_tests_properties(${journey} PROPERTIES LABELS web TIMEOUT 300)
 endforeach()

@@ -24,12 +24,8 @@ import urllib.request
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "x11"))
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-
-import desktop  # noqa: E402
-from desktop import Failure, check, wait_for  # noqa: E402,F401
+from tests.x11 import desktop
+from tests.x11.desktop import Failure, check, wait_for
 
 RATE = desktop.RATE
 QUANTUM_MS = 128 * 1000.0 / RATE  # one Web Audio render quantum

@@ -12,8 +12,8 @@ import shutil
 import sys
 import time
 
-import browser
-from browser import check, wait_for
+from tests.web import browser
+from tests.web.browser import check, wait_for
 
 
 def broken(p, full, missing):

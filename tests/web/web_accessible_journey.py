@@ -14,18 +14,16 @@ About is a dialog with its "ok" focused; the mirror adds nothing a sighted
 player sees.  The expected tree is the one the Windows build is held to
 under Wine (tests/desktop/accessible_tree.py).
 """
-import os
 import sys
 import time
 
-import browser
-from browser import check
-from browser import wait_for
+from tests.web import browser
+from tests.web.browser import check
+from tests.web.browser import wait_for
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-import accessible_tree as reader  # noqa: E402
-import layout  # noqa: E402
-import wheezle_tables as want  # noqa: E402
+from tests.desktop import accessible_tree as reader
+from tests.x11 import layout
+from tests.desktop import wheezle_tables as want
 
 # The browser's roles for the tree's.
 ARIA_ROLE = {

@@ -18,23 +18,17 @@ import argparse
 import os
 import sys
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
-
-import browser  # noqa: E402
-import pictures  # noqa: E402
-import runner  # noqa: E402
-from gestures import Gestures  # noqa: E402
-from runner import forget_screenshots  # noqa: E402
-import screen_reading  # noqa: E402
-import wheezle_tables as tables  # noqa: E402
-from dialog_geometry import DialogOnScreen  # noqa: E402
-from xdesktop import Failure, crop, wait_for  # noqa: E402
-import captured_sound  # noqa: E402
-import web_accessible_journey  # noqa: E402
+from tests.web import browser
+from tests.journeys import pictures
+from tests.journeys import runner
+from tests.journeys.gestures import Gestures
+from tests.journeys.runner import forget_screenshots
+from tests.desktop import screen_reading
+from tests.desktop import wheezle_tables as tables
+from tests.desktop.dialog_geometry import DialogOnScreen
+from tests.desktop.xdesktop import Failure, crop, wait_for
+from tests.x11 import captured_sound
+from tests.web import web_accessible_journey
 
 
 class WebBuild(Gestures):

@@ -16,16 +16,14 @@ program with status 0 and the page says so.  Every tone is measured in
 the sound server's recording: pitch within 0.5 Hz, length within one
 render quantum, no click at either end.
 """
-import os
 import sys
 import time
 
-import browser
-from browser import check
+from tests.web import browser
+from tests.web.browser import check
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-import layout  # noqa: E402
-from native_only import icon_shows_its_caption  # noqa: E402
+from tests.x11 import layout
+from tests.x11.native_only import icon_shows_its_caption
 
 def journey(p):
     p.start()

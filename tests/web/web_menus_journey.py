@@ -12,15 +12,13 @@ closes it; the menu's Close ends the keyboard; the icon's menu ends the
 program with status 0.  (A page has no window manager: the native
 journey's close request on the icon is the icon's menu here.)
 """
-import os
 import sys
 import time
 
-import browser
-from browser import check
+from tests.web import browser
+from tests.web.browser import check
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-import layout  # noqa: E402
+from tests.x11 import layout
 
 
 def journey(p):

@@ -12,15 +12,13 @@ the canvas's, and a click
 on its key "A" (found from the template, at the native host's base units
 for scale 2: the dialog font's em of 21 pixels) plays 440 Hz for 250 ms.
 """
-import os
 import sys
 import time
 
-import browser
-from browser import check
+from tests.web import browser
+from tests.web.browser import check
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-import layout  # noqa: E402
+from tests.x11 import layout
 
 
 def journey(p):

@@ -19,13 +19,9 @@ import signal
 import sys
 import unittest
 
-sys.dont_write_bytecode = True     # keep the source tree clean
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-
-import accessible_tree as reader              # noqa: E402
-import wheezle_tables as want                 # noqa: E402
-from wine_session import WineSession, number  # noqa: E402
+from tests.desktop import accessible_tree as reader
+from tests.desktop import wheezle_tables as want
+from tests.wine.wine_session import WineSession, number
 
 SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_MINIMIZE = 1, 3, 6
 SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE = 0xF010, 0xF020, 0xF030

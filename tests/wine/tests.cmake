@@ -6,7 +6,7 @@
 set(WHEEZLE_WINE_SCREENSHOTS ${CMAKE_CURRENT_BINARY_DIR}/wine-screenshots)
 
 add_test(NAME wine_program
-    COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/test_program_under_wine.py
+    COMMAND ${WHEEZLE_PYTHON_MODULE} tests.wine.test_program_under_wine
             --exe ${WHEEZLE_WINDOWS_BUILD}/wheezle.exe
             --driver ${WHEEZLE_WINDOWS_BUILD}/tests/wine/wheezle_driver.exe
             --screenshots ${WHEEZLE_WINE_SCREENSHOTS})
@@ -17,7 +17,7 @@ set_tests_properties(wine_program PROPERTIES LABELS desktop TIMEOUT 600)
 # The journeys every build plays (tests/journeys), on this one, the
 # reference; results beside the native build's (tests/x11/CMakeLists.txt).
 add_test(NAME wine_journeys
-    COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/wine_journeys.py
+    COMMAND ${WHEEZLE_PYTHON_MODULE} tests.wine.wine_journeys
             --exe ${WHEEZLE_WINDOWS_BUILD}/wheezle.exe
             --driver ${WHEEZLE_WINDOWS_BUILD}/tests/wine/wheezle_driver.exe
             --screenshots ${WHEEZLE_WINE_SCREENSHOTS}

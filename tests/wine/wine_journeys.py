@@ -10,26 +10,19 @@ the program.  Tones are the program's Beep calls in Wine's relay trace;
 windows, places and the focus are read by the test driver.
 """
 import argparse
-import os
 import signal
 import sys
 import time
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-sys.path.insert(0, os.path.join(HERE, "..", "journeys"))
-
-import accessible_tree  # noqa: E402
-import runner  # noqa: E402
-from gestures import Gestures  # noqa: E402
-from runner import forget_screenshots  # noqa: E402
-import screen_reading  # noqa: E402
-import wheezle_tables as tables  # noqa: E402
-from dialog_geometry import DialogOnScreen  # noqa: E402
-from wine_session import WineSession, number  # noqa: E402
-from xdesktop import Failure, crop, wait_for  # noqa: E402
+from tests.desktop import accessible_tree
+from tests.journeys import runner
+from tests.journeys.gestures import Gestures
+from tests.journeys.runner import forget_screenshots
+from tests.desktop import screen_reading
+from tests.desktop import wheezle_tables as tables
+from tests.desktop.dialog_geometry import DialogOnScreen
+from tests.wine.wine_session import WineSession, number
+from tests.desktop.xdesktop import Failure, crop, wait_for
 
 MENU_CLASS = "#32768"  # the system's class of popup menus
 

@@ -10,13 +10,10 @@ processes, by that prefix's wineserver), even when a check has failed.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-
-import relay_trace  # noqa: E402
-from xdesktop import Failure, XDesktop, wait_for  # noqa: E402
+from tests.wine import relay_trace
+from tests.desktop.xdesktop import Failure, XDesktop, wait_for
 
 # The program's calls worth reading, and nothing else, so that the trace
 # stays small and the program fast.  Beep is forwarded by kernel32 to

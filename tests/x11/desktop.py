@@ -8,18 +8,15 @@ waits), native_program.py and captured_sound.py.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-
-import captured_sound  # noqa: E402
-import sound_servers  # noqa: E402
-import wheezle_tables as tables  # noqa: E402
-from native_program import NativeProgram  # noqa: E402
-from xdesktop import Failure, XDesktop, check, wait_for  # noqa: E402,F401
+from tests.x11 import captured_sound
+from tests.desktop import sound_servers
+from tests.desktop import wheezle_tables as tables
+from tests.x11.native_program import NativeProgram
+from tests.desktop.xdesktop import Failure, XDesktop, check, wait_for
 
 RATE = captured_sound.RATE
 tones = captured_sound.tones

@@ -4,13 +4,9 @@ tests/package/installed_check.py): the keyboard's keys and the dialogs'
 controls from tests/desktop/wheezle_tables.py, placed on the screen by
 tests/desktop/dialog_geometry.py from the dialog font's base units.
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-
-import wheezle_tables as tables  # noqa: E402
-from dialog_geometry import DialogOnScreen, mul_div  # noqa: E402,F401
+from tests.desktop import wheezle_tables as tables
+from tests.desktop.dialog_geometry import DialogOnScreen, mul_div
 
 KEYBOARD_DLU = tables.TEMPLATES["keyboard"].size
 HELP_DLU = tables.TEMPLATES["help"].size

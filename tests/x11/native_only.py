@@ -18,14 +18,9 @@ import tempfile
 
 import numpy as np
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-
-import wheezle_tables as tables  # noqa: E402
-from native_journeys import NativeBuild  # noqa: E402
-from xdesktop import Failure, XDesktop, check, crop, wait_for  # noqa: E402
+from tests.desktop import wheezle_tables as tables
+from tests.x11.native_journeys import NativeBuild
+from tests.desktop.xdesktop import Failure, XDesktop, check, crop, wait_for
 
 
 def icon_shows_its_caption(pixels, icon):

@@ -17,8 +17,8 @@ import os
 import re
 import subprocess
 
-from captured_sound import Capture
-from xdesktop import Failure, check, end_process, wait_for
+from tests.x11.captured_sound import Capture
+from tests.desktop.xdesktop import Failure, check, end_process, wait_for
 
 
 _runs = itertools.count(1)

@@ -14,15 +14,10 @@ import shutil
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
-
-import wheezle_tables as tables  # noqa: E402
-from sound_servers import PulseAudio  # noqa: E402
-from native_journeys import NativeBuild  # noqa: E402
-from xdesktop import Failure, XDesktop, check, wait_for  # noqa: E402
+from tests.desktop import wheezle_tables as tables
+from tests.desktop.sound_servers import PulseAudio
+from tests.x11.native_journeys import NativeBuild
+from tests.desktop.xdesktop import Failure, XDesktop, check, wait_for
 
 KEYS = tables.TEMPLATES["keyboard"]
 ABOUT = tables.TEMPLATES["about"]
