@@ -13,7 +13,6 @@ import time
 
 from tests.x11 import desktop
 from tests.x11 import layout
-from tests.x11.desktop import check
 
 
 def run_alone(program, env, timeout=20.0):
@@ -94,7 +93,7 @@ class OwnStart:
         d.info = {"line": line, "height": int(metrics.group(1)), "average_width": int(metrics.group(3))}
 
     def _video_line(self):
-        check(self.proc.poll() is None, "the program exited early: " + self.stderr())
+        assert self.proc.poll() is None, "the program exited early: " + self.stderr()
         found = [line for line in self.stderr().splitlines() if line.startswith("host: video")]
         return found[0] if found else None
 
@@ -160,7 +159,7 @@ class XResources:
     def __init__(self, display_name):
         from Xlib import display
         self.d = display.Display(display_name)
-        check(self.d.has_extension("X-Resource"), "the X server has no X-Resource extension")
+        assert self.d.has_extension("X-Resource"), "the X server has no X-Resource extension"
 
     def of(self, pid):
         from Xlib.ext import res

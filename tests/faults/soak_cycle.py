@@ -10,7 +10,7 @@ type.
 import time
 
 from tests.faults import outside
-from tests.faults.outside import check, desktop, layout
+from tests.faults.outside import desktop, layout
 
 KEYS = (101, 110, 124)
 
@@ -43,7 +43,7 @@ class Soak:
         d.gone("About Wheezle")
         d.key("alt+F4")
         d.gone("Zib Button Accordion")
-        check(d.app.poll() is None, "the program ended in cycle %d: %s" % (self.cycles + 1, d.stderr()))
+        assert d.app.poll() is None, "the program ended in cycle %d: %s" % (self.cycles + 1, d.stderr())
         desktop.wait_for(lambda: not d.sound_server.playing(), "the audio device to close", timeout=5)
         self.cycles += 1
 

@@ -68,3 +68,6 @@ def menu_open(d):
 ALL = [idle_icon, mid_note, first_note, sound_frozen, help_open, about_greeting, menu_open]
 
 
+def name(state):
+    """A state's name in a test's name."""
+    return state.__name__

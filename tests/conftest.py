@@ -1,0 +1,105 @@
+"""What every Python test shares: the builds under test, named on the
+command line, and the machinery around them, each started for one test
+and ended by its pid afterwards, also when the test fails.
+
+    python3 -m pytest tests/faults --wheezle build/native/wheezle --shots /tmp/shots
+
+Fixtures:
+    wheezle      the native program (--wheezle)
+    shots        where screenshots go (--shots, else the test's temporary directory)
+    xdesktop     an Xvfb of the test's own, with xdotool and screenshots (tests/desktop/xdesktop.py)
+    desktop      an Xvfb and the native program in it, not yet started (tests/x11/desktop.py);
+                 on a failure its stderr is printed and the screen kept
+    pulseaudio   a PulseAudio server of the test's own, with a null sink (tests/desktop/sound_servers.py)
+    pipewire     PipeWire with its session bus, WirePlumber and its pulse server, the same sink
+"""
+import os
+import re
+import shutil
+import tempfile
+
+import pytest
+
+from tests.desktop import sound_servers
+from tests.desktop.xdesktop import XDesktop
+from tests.x11.desktop import Desktop
+
+
+def pytest_addoption(parser):
+    parser.addoption("--wheezle", help="the native program under test")
+    parser.addoption("--shots", help="the directory for screenshots")
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """Keeps each phase's report on the test, so that a fixture can tell
+    whether the test failed."""
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, "report_" + report.when, report)
+
+
+def failed(request):
+    report = getattr(request.node, "report_call", None)
+    return report is None or report.failed
+
+
+def case_name(request):
+    """The test's name, fit for a file name (no brackets, which
+    ImageMagick reads as frame numbers): test_ended-SIGTERM-idle."""
+    return re.sub(r"[^\w.-]+", "-", request.node.name).strip("-")
+
+
+@pytest.fixture(scope="session")
+def wheezle(request):
+    path = request.config.getoption("--wheezle")
+    assert path, "no native program to test: pass --wheezle PATH"
+    assert os.access(path, os.X_OK), "the native program %s cannot be run" % path
+    return os.path.abspath(path)
+
+
+@pytest.fixture(scope="session")
+def shots(request, tmp_path_factory):
+    path = request.config.getoption("--shots") or str(tmp_path_factory.mktemp("screenshots"))
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+@pytest.fixture
+def xdesktop():
+    with XDesktop() as desk:
+        yield desk
+
+
+@pytest.fixture
+def desktop(request, wheezle, shots):
+    d = Desktop(wheezle, case_name(request), shots)
+    try:
+        yield d
+        if failed(request) and d.native is not None:
+            print("program stderr:\n" + d.stderr())
+            print("screenshot at failure: " + d.screenshot("failure"))
+    finally:
+        d.close()
+
+
+def sound_server(kind, request):
+    tmp = tempfile.mkdtemp(prefix="wheezle-%s-" % kind)
+    server = sound_servers.SERVERS[kind](tmp, os.path.join(tmp, "pulse.socket"), case_name(request))
+    try:
+        yield server
+        if failed(request):
+            print("%s's log:\n%s" % (kind, server.log()))
+    finally:
+        server.kill()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+@pytest.fixture
+def pulseaudio(request):
+    yield from sound_server("pulseaudio", request)
+
+
+@pytest.fixture
+def pipewire(request):
+    yield from sound_server("pipewire", request)
