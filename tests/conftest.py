@@ -12,6 +12,8 @@ Fixtures:
                  on a failure its stderr is printed and the screen kept
     pulseaudio   a PulseAudio server of the test's own, with a null sink (tests/desktop/sound_servers.py)
     pipewire     PipeWire with its session bus, WirePlumber and its pulse server, the same sink
+    server_class the kind of server --sound-server names (PulseAudio or PipeWire), to start in a test
+    tone_samples the tool that prints the samples the program synthesizes (--tone-samples)
 """
 import os
 import re
@@ -28,6 +30,9 @@ from tests.x11.desktop import Desktop
 def pytest_addoption(parser):
     parser.addoption("--wheezle", help="the native program under test")
     parser.addoption("--shots", help="the directory for screenshots")
+    parser.addoption("--sound-server", choices=sorted(sound_servers.SERVERS),
+                     help="the kind of sound server that server_class gives")
+    parser.addoption("--tone-samples", help="the tool that prints the samples the program synthesizes")
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -62,6 +67,20 @@ def wheezle(request):
 def shots(request, tmp_path_factory):
     path = request.config.getoption("--shots") or str(tmp_path_factory.mktemp("screenshots"))
     os.makedirs(path, exist_ok=True)
+    return path
+
+
+@pytest.fixture(scope="session")
+def server_class(request):
+    kind = request.config.getoption("--sound-server")
+    assert kind, "no sound server named: pass --sound-server pulseaudio or pipewire"
+    return sound_servers.SERVERS[kind]
+
+
+@pytest.fixture(scope="session")
+def tone_samples(request):
+    path = request.config.getoption("--tone-samples")
+    assert path and os.access(path, os.X_OK), "no tool for the synthesized samples: pass --tone-samples PATH"
     return path
 
 

@@ -499,8 +499,11 @@ class FakeServer:
         """Well-formed notices without end, between the real server's frames."""
         stream_made.wait()
         notice = command(COMMAND_SUBSCRIBE_EVENT, COMMAND_CHANNEL, 0x0002, 0) * 256
-        while self.open:
-            self._send(client, notice, writing)
+        try:
+            while self.open:
+                self._send(client, notice, writing)
+        except OSError:
+            pass  # the program hung up on the noise, as it should
 
     def close(self):
         """Goes away: the socket closed and its file removed (once: a good

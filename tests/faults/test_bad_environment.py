@@ -17,7 +17,7 @@ import tempfile
 import pytest
 
 from tests.faults import outside
-from tests.faults.outside import desktop
+from tests.desktop.xdesktop import XDesktop, wait_for
 
 
 def no_display_cases():
@@ -60,7 +60,7 @@ def started(program, env, timeout=20.0):
                 text = err.read().decode(errors="replace").splitlines()
                 assert proc.poll() is None, "the program ended: %r" % text
                 return text if any(line.startswith("host: audio") for line in text) else None
-            return desktop.wait_for(lines, "the program to start", timeout)
+            return wait_for(lines, "the program to start", timeout)
         finally:
             proc.kill()
             proc.wait()
@@ -78,7 +78,7 @@ def dense_screen():
     from the screen's size in millimetres when told not to use RandR, whose
     outputs Xvfb gives no size); the environment to start the program on
     it."""
-    with desktop.XDesktop(extra_args=("-dpi", "192")) as x:
+    with XDesktop(extra_args=("-dpi", "192")) as x:
         env = dict(x.env, SDL_AUDIODRIVER="dummy", WHEEZLE_HOST_INFO="1", SDL_VIDEO_X11_XRANDR="0")
         env.pop("WHEEZLE_SCALE", None)
         yield env

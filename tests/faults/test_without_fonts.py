@@ -20,7 +20,8 @@ import time
 import numpy as np
 import pytest
 
-from tests.faults.outside import desktop, layout
+from tests.faults.outside import layout
+from tests.x11.desktop import Desktop
 
 DINGBATS = "/usr/share/fonts/opentype/urw-base35/D050000L.otf"
 FONT_SUFFIXES = (".ttf", ".otf", ".pfb", ".pcf", ".pcf.gz", "fonts.conf")
@@ -77,7 +78,7 @@ def keyboard_picture(d, name, env):
 @pytest.fixture(scope="module")
 def machines_keyboard(wheezle, shots):
     """The keyboard with the machine's own fontconfig configuration."""
-    d = desktop.Desktop(wheezle, "without-fonts-the-machines", shots)
+    d = Desktop(wheezle, "without-fonts-the-machines", shots)
     try:
         yield keyboard_picture(d, "the-machines", {})
     finally:

@@ -22,14 +22,13 @@ import contextlib
 import os
 import re
 import subprocess
-import sys
 import time
 
 import numpy as np
 
 from tests.x11 import desktop
 from tests.x11 import layout
-from tests.x11.desktop import check, wait_for
+from tests.x11.desktop import wait_for
 
 NOTE_MS = 250            # the keyboard's note length when it opens
 GIVE_UP_MS = 250         # what a note may cost beyond its length, whatever the server does
@@ -39,7 +38,7 @@ COMPARED_MS = 30
 SEARCHED_MS = 20
 TONE_LINE = re.compile(r"^host: tone (\d+) Hz (\d+) ms: (heard|silent) \(([^)]*)\)$")
 
-TONE_SAMPLES = None      # the tool's path, set by the scripts from their arguments
+TONE_SAMPLES = None      # the tool's path, set by conftest.py from the command line
 
 
 def tone_lines(d):
@@ -49,7 +48,7 @@ def tone_lines(d):
 def outcome(line):
     """(\"heard\" or \"silent\", route) of a tone's trace line."""
     match = TONE_LINE.match(line)
-    check(match, "not a tone line of the host's: %r" % line)
+    assert match, "not a tone line of the host's: %r" % line
     return match.group(3), match.group(4)
 
 
@@ -103,14 +102,14 @@ def press_bounded(d, keyboard, key, extra_s=0.0):
     it, any extra allowed, and slack; the program must go on."""
     line, took = press(d, keyboard, key)
     bound = (NOTE_MS + GIVE_UP_MS) / 1000 + extra_s + SLACK_S
-    check(took <= bound, "a press took %.2f s (bound %.2f s): %s" % (took, bound, line))
-    check(d.app.poll() is None, "the program ended: " + d.stderr()[-2000:])
+    assert took <= bound, "a press took %.2f s (bound %.2f s): %s" % (took, bound, line)
+    assert d.app.poll() is None, "the program ended: " + d.stderr()[-2000:]
     return line, took
 
 
 def expect_heard(line, what):
     heard, route = outcome(line)
-    check(heard == "heard", "%s: the note was not heard: %s" % (what, line))
+    assert heard == "heard", "%s: the note was not heard: %s" % (what, line)
     return route
 
 
@@ -135,7 +134,7 @@ def missing_start(recording, onset, reference, rate):
     searched = rate * SEARCHED_MS // 1000
     first = int(np.flatnonzero(reference)[0])
     heard = recording[onset:onset + compared]
-    check(len(heard) == compared, "the recording ends within the note's start")
+    assert len(heard) == compared, "the recording ends within the note's start"
     padded = np.concatenate((np.zeros(searched), reference, np.zeros(searched + compared)))
     best = None
     for offset in range(-searched, searched + 1):
@@ -180,13 +179,13 @@ def expect_whole(recordings, frequencies, what, rate=desktop.RATE, length_ms=NOT
         table = "\n  ".join("%5d Hz: start %+d frames, misfit %.2g, gain %.3f" % c for c in cuts)
         print("%s, the starts against the synthesized samples:\n  %s" % (named, table))
         if recorder == "pw-record":
-            check(len(found) == len(frequencies), "%s: %d notes, expected %d" % (named, len(found), len(frequencies)))
+            assert len(found) == len(frequencies), "%s: %d notes, expected %d" % (named, len(found), len(frequencies))
         else:
             desktop.expect_tones(found, [(f, length_ms) for f in frequencies], named)
         for meant, cut, misfit, gain in cuts:
-            check(abs(cut) <= WHOLE_FRAMES and misfit < 0.01,
-                  "%s: the %d Hz note's start is %+d frames off its samples (misfit %.2g):\n  %s"
-                  % (named, meant, cut, misfit, table))
+            assert abs(cut) <= WHOLE_FRAMES and misfit < 0.01, (
+                "%s: the %d Hz note's start is %+d frames off its samples (misfit %.2g):\n  %s"
+                % (named, meant, cut, misfit, table))
 
 
 def wait_notes(server, count, rate=desktop.RATE):
@@ -212,25 +211,3 @@ def keys(count):
 
 def frequency(key):
     return layout.FREQUENCY[key]
-
-
-def run_cases(cases, usage):
-    """Runs each case of a script on the server its command line names
-    (tests/desktop/sound_servers.py SERVERS); the exit status for ctest."""
-    from tests.desktop.sound_servers import SERVERS
-    program, shots, rest = arguments(usage)
-    check(len(rest) == 1 and rest[0] in SERVERS, "usage: " + usage)
-    status = 0
-    for name, case in cases.items():
-        status |= desktop.run(lambda d: case(d, SERVERS[rest[0]]), program, "%s-%s" % (rest[0], name), shots)
-    return status
-
-
-def arguments(usage):
-    """program, screenshot folder and tone_samples from the command line,
-    and what follows them."""
-    global TONE_SAMPLES
-    if len(sys.argv) < 4:
-        sys.exit("usage: " + usage)
-    TONE_SAMPLES = sys.argv[3]
-    return sys.argv[1], sys.argv[2], sys.argv[4:]

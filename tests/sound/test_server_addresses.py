@@ -1,9 +1,7 @@
-#!/usr/bin/python3
 """The program finds the sound server where any of its clients would.
 
-usage: server_addresses.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES SERVER
-
-SERVER is pulseaudio or pipewire (tests/desktop/sound_servers.py).  The
+Each runs on the sound server that --sound-server names: pulseaudio or pipewire
+(tests/desktop/sound_servers.py).  The
 server also listens on a TCP port of loopback; the program is told where
 it is in one of the ways a user tells any client, and a note must be
 heard whole:
@@ -16,10 +14,9 @@ heard whole:
 """
 import os
 import socket as sockets
-import sys
 
 from tests.sound import notes
-from tests.sound.notes import check, frequency
+from tests.sound.notes import frequency
 
 KEY = 106
 
@@ -40,26 +37,21 @@ def heard_when_told(d, Server, name, tell):
         notes.expect_whole(notes.wait_notes(server, 1), [frequency(KEY)], name)
 
 
-def over_tcp(d, Server):
+def test_over_tcp(desktop, server_class):
     def tell(server, socket):
         port = free_port()
-        check(server.pactl("load-module", "module-native-protocol-tcp", "port=%d" % port, "listen=127.0.0.1",
-                           "auth-anonymous=1") is not None, "the server would not listen on TCP port %d" % port)
-        nowhere = os.path.join(d.tmp, "nowhere.socket")
+        assert (server.pactl("load-module", "module-native-protocol-tcp", "port=%d" % port, "listen=127.0.0.1",
+                             "auth-anonymous=1") is not None), "the server would not listen on TCP port %d" % port
+        nowhere = os.path.join(desktop.tmp, "nowhere.socket")
         return {"PULSE_SERVER": "unix:%s tcp:127.0.0.1:%d" % (nowhere, port)}
-    heard_when_told(d, Server, "over-tcp", tell)
+    heard_when_told(desktop, server_class, "over-tcp", tell)
 
 
-def client_conf(d, Server):
+def test_client_conf(desktop, server_class):
     def tell(server, socket):
-        conf = os.path.join(d.tmp, "client.conf")
+        conf = os.path.join(desktop.tmp, "client.conf")
         with open(conf, "w") as f:
             f.write("default-server = unix:%s\nautospawn = no\n" % socket)
         return {"PULSE_SERVER": None, "PULSE_CLIENTCONFIG": conf}
-    heard_when_told(d, Server, "client-conf", tell)
+    heard_when_told(desktop, server_class, "client-conf", tell)
 
-
-CASES = {"over-tcp": over_tcp, "client-conf": client_conf}
-
-if __name__ == "__main__":
-    sys.exit(notes.run_cases(CASES, __doc__.splitlines()[2].split(": ", 1)[1]))

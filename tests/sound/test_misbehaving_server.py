@@ -1,9 +1,6 @@
-#!/usr/bin/python3
 """A sound server gone wrong costs at most the note.
 
-usage: misbehaving_server.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES KIND...
-
-KIND names a fake server of the test's own (tests/desktop/sound_servers.py
+Each kind is a fake server of the test's own (tests/desktop/sound_servers.py
 FakeServer) on the socket the program is told of:
 
   closes          takes the connection and closes it at once
@@ -22,10 +19,11 @@ the fake goes away, a real PulseAudio takes the same socket, and the first
 note is heard whole.
 """
 import os
-import sys
+
+import pytest
 
 from tests.sound import notes
-from tests.sound.notes import check, desktop, frequency
+from tests.sound.notes import frequency
 from tests.desktop.sound_servers import FakeServer, PulseAudio, resident_kib
 
 NOTES = 16
@@ -33,31 +31,32 @@ MOST_GROWTH_KIB = 16 * 1024   # a note's worth of buffers many times over; a flo
 KEY, AFTER = 106, 124
 
 
-def misbehaving(d, kind):
-    socket = os.path.join(d.tmp, "pulse.socket")
-    fake = FakeServer(d.tmp, socket, kind)
+@pytest.mark.parametrize("kind", FakeServer.KINDS)
+def test_a_server_gone_wrong_costs_at_most_the_note(desktop, kind):
+    socket = os.path.join(desktop.tmp, "pulse.socket")
+    fake = FakeServer(desktop.tmp, socket, kind)
     good = None
     try:
-        notes.start_program(d, socket)
-        keyboard = notes.open_keyboard(d)
-        line, took = notes.press_bounded(d, keyboard, KEY)
+        notes.start_program(desktop, socket)
+        keyboard = notes.open_keyboard(desktop)
+        line, took = notes.press_bounded(desktop, keyboard, KEY)
         outcomes = [notes.outcome(line)[0]]
         slowest = took
-        first_kib = resident_kib(d.app.pid)
+        first_kib = resident_kib(desktop.app.pid)
         for _ in range(NOTES - 1):
-            line, took = notes.press_bounded(d, keyboard, KEY)
+            line, took = notes.press_bounded(desktop, keyboard, KEY)
             outcomes.append(notes.outcome(line)[0])
             slowest = max(slowest, took)
-        last_kib = resident_kib(d.app.pid)
+        last_kib = resident_kib(desktop.app.pid)
         print("%s: %d notes, %d heard, the slowest press %.0f ms; resident %d KiB after the first, %d KiB after "
               "the last; %d bytes from the fake" % (kind, NOTES, outcomes.count("heard"), slowest * 1000,
                                                    first_kib, last_kib, fake.bytes_sent))
-        check(last_kib - first_kib <= MOST_GROWTH_KIB,
-              "resident memory grew by %d KiB over %d notes" % (last_kib - first_kib, NOTES - 1))
+        assert last_kib - first_kib <= MOST_GROWTH_KIB, "resident memory grew by %d KiB over %d notes" % (
+            last_kib - first_kib, NOTES - 1)
 
         fake.close()
-        good = PulseAudio(d.tmp, socket, "good").record()
-        line, took = notes.press_bounded(d, keyboard, AFTER)
+        good = PulseAudio(desktop.tmp, socket, "good").record()
+        line, took = notes.press_bounded(desktop, keyboard, AFTER)
         print("first note on a good server: %s (%.0f ms)" % (line, took * 1000))
         notes.expect_heard(line, "after the %s server" % kind)
         notes.expect_whole(notes.wait_notes(good, 1), [frequency(AFTER)], "after the %s server" % kind)
@@ -65,11 +64,3 @@ def misbehaving(d, kind):
         fake.close()
         if good:
             good.kill()
-
-
-if __name__ == "__main__":
-    program, shots, kinds = notes.arguments(__doc__.splitlines()[2].split(": ", 1)[1])
-    status = 0
-    for kind in kinds:
-        status |= desktop.run(lambda d: misbehaving(d, kind), program, "fake-" + kind, shots)
-    sys.exit(status)

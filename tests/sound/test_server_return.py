@@ -1,9 +1,7 @@
-#!/usr/bin/python3
 """The sound server goes away and comes back: the next note is heard.
 
-usage: server_return.py WHEEZLE SCREENSHOT_DIR TONE_SAMPLES SERVER
-
-SERVER is pulseaudio or pipewire (tests/desktop/sound_servers.py).  Each
+Each runs on the sound server that --sound-server names: pulseaudio or pipewire
+(tests/desktop/sound_servers.py).  Each
 case runs the native program in an Xvfb of its own with a server of the
 test's own on a socket the test chooses (PULSE_SERVER); notes are clicked
 on the keyboard and each recording of the sink is measured (pitch, length,
@@ -25,43 +23,43 @@ and the start against the synthesized samples: tests/sound/notes.py).
 """
 import os
 import signal
-import sys
 
 from tests.sound import notes
-from tests.sound.notes import check, desktop, frequency, wait_for
+from tests.sound.notes import frequency, wait_for
+from tests.x11.captured_sound import RATE, tones
 from tests.desktop.sound_servers import socket_free
 
 FIRST, SILENT, AFTER = 101, 105, 124
 
 
-def killed_mid_note(d, Server):
-    socket = os.path.join(d.tmp, "pulse.socket")
-    servers = [Server(d.tmp, socket, "first")]
+def test_killed_mid_note(desktop, server_class):
+    socket = os.path.join(desktop.tmp, "pulse.socket")
+    servers = [server_class(desktop.tmp, socket, "first")]
     try:
-        notes.start_program(d, socket)
-        keyboard = notes.open_keyboard(d)
+        notes.start_program(desktop, socket)
+        keyboard = notes.open_keyboard(desktop)
         servers[0].record()
-        notes.expect_heard(notes.press(d, keyboard, FIRST)[0], "before the kill")
+        notes.expect_heard(notes.press(desktop, keyboard, FIRST)[0], "before the kill")
         notes.expect_whole(notes.wait_notes(servers[0], 1), [frequency(FIRST)], "before the kill")
 
         # Killed while the next note plays: the note is cut, the call returns.
-        before = len(notes.tone_lines(d))
-        d.click(*keyboard.key(SILENT))
+        before = len(notes.tone_lines(desktop))
+        desktop.click(*keyboard.key(SILENT))
         wait_for(lambda: servers[0].recordings()[0][1][-4800:].any(), "the next note to sound")
         servers[0].kill()
-        line = wait_for(lambda: len(notes.tone_lines(d)) > before and notes.tone_lines(d)[before],
+        line = wait_for(lambda: len(notes.tone_lines(desktop)) > before and notes.tone_lines(desktop)[before],
                         "the cut note to end")
         print("cut note: " + line)
-        check(d.app.poll() is None, "the program ended with the server")
+        assert desktop.app.poll() is None, "the program ended with the server"
 
         # While it is gone a note is a silence of its length.
-        line, took = notes.press_bounded(d, keyboard, SILENT)
+        line, took = notes.press_bounded(desktop, keyboard, SILENT)
         print("note without a server: %s (%.0f ms)" % (line, took * 1000))
-        check(notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line)
+        assert notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line
 
         socket_free(socket)
-        servers.append(Server(d.tmp, socket, "second").record())
-        line = notes.press(d, keyboard, AFTER)[0]
+        servers.append(server_class(desktop.tmp, socket, "second").record())
+        line = notes.press(desktop, keyboard, AFTER)[0]
         print("first note on the new server: " + line)
         notes.expect_heard(line, "after the restart")
         notes.expect_whole(notes.wait_notes(servers[1], 1), [frequency(AFTER)], "after the restart")
@@ -70,20 +68,20 @@ def killed_mid_note(d, Server):
             server.kill()
 
 
-def absent_at_start(d, Server):
-    socket = os.path.join(d.tmp, "pulse.socket")
+def test_absent_at_start(desktop, server_class):
+    socket = os.path.join(desktop.tmp, "pulse.socket")
     servers = []
     try:
-        notes.start_program(d, socket)
-        audio = wait_for(lambda: [l for l in d.stderr().splitlines() if l.startswith("host: audio")],
+        notes.start_program(desktop, socket)
+        audio = wait_for(lambda: [l for l in desktop.stderr().splitlines() if l.startswith("host: audio")],
                          "the host's audio line")[0]
-        check(audio.split()[-1] == "none", "a sound server where there is none: " + audio)
-        keyboard = notes.open_keyboard(d)
-        line, _ = notes.press_bounded(d, keyboard, SILENT)
-        check(notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line)
+        assert audio.split()[-1] == "none", "a sound server where there is none: " + audio
+        keyboard = notes.open_keyboard(desktop)
+        line, _ = notes.press_bounded(desktop, keyboard, SILENT)
+        assert notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line
 
-        servers.append(Server(d.tmp, socket, "late").record())
-        line = notes.press(d, keyboard, AFTER)[0]
+        servers.append(server_class(desktop.tmp, socket, "late").record())
+        line = notes.press(desktop, keyboard, AFTER)[0]
         print("first note once the server is there: " + line)
         notes.expect_heard(line, "once it appeared")
         notes.expect_whole(notes.wait_notes(servers[0], 1), [frequency(AFTER)], "once it appeared")
@@ -92,29 +90,24 @@ def absent_at_start(d, Server):
             server.kill()
 
 
-def stopped(d, Server):
-    with notes.playing(d, Server, "stopped") as (server, keyboard):
-        notes.expect_heard(notes.press(d, keyboard, FIRST)[0], "before the stop")
+def test_stopped(desktop, server_class):
+    with notes.playing(desktop, server_class, "stopped") as (server, keyboard):
+        notes.expect_heard(notes.press(desktop, keyboard, FIRST)[0], "before the stop")
         notes.wait_notes(server, 1)
         server.stop_signal(signal.SIGSTOP)
         try:
             for attempt in (1, 2):
-                line, took = notes.press_bounded(d, keyboard, SILENT)
+                line, took = notes.press_bounded(desktop, keyboard, SILENT)
                 print("note %d on a stopped server: %s (%.0f ms)" % (attempt, line, took * 1000))
         finally:
             server.stop_signal(signal.SIGCONT)
-        line = notes.press(d, keyboard, AFTER)[0]
+        line = notes.press(desktop, keyboard, AFTER)[0]
         print("first note once the server goes on: " + line)
         notes.expect_heard(line, "once the server went on")
         # What the stopped server held may still come out once it goes on;
         # the note after it must be whole all the same.
         recordings = notes.wait_notes(server, 2)
-        last = [(name, samples[desktop.tones(samples)[-1][2] - desktop.RATE // 100:])
+        last = [(name, samples[tones(samples)[-1][2] - RATE // 100:])
                 for name, samples in recordings]
         notes.expect_whole(last, [frequency(AFTER)], "once the server went on")
 
-
-CASES = {"killed-mid-note": killed_mid_note, "absent-at-start": absent_at_start, "stopped": stopped}
-
-if __name__ == "__main__":
-    sys.exit(notes.run_cases(CASES, __doc__.splitlines()[2].split(": ", 1)[1]))
