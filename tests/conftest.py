@@ -10,6 +10,7 @@ Fixtures:
     xdesktop     an Xvfb of the test's own, with xdotool and screenshots (tests/desktop/xdesktop.py)
     desktop      an Xvfb and the native program in it, not yet started (tests/x11/desktop.py);
                  on a failure its stderr is printed and the screen kept
+    native_build makes the journeys' driver of the native program on an Xvfb (tests/x11/native_journeys.py)
     pulseaudio   a PulseAudio server of the test's own, with a null sink (tests/desktop/sound_servers.py)
     pipewire     PipeWire with its session bus, WirePlumber and its pulse server, the same sink
     server_class the kind of server --sound-server names (PulseAudio or PipeWire), to start in a test
@@ -25,6 +26,7 @@ import pytest
 from tests.desktop import sound_servers
 from tests.desktop.xdesktop import XDesktop
 from tests.x11.desktop import Desktop
+from tests.x11.native_journeys import NativeBuild
 
 
 def pytest_addoption(parser):
@@ -100,6 +102,29 @@ def desktop(request, wheezle, shots):
             print("screenshot at failure: " + d.screenshot("failure"))
     finally:
         d.close()
+
+
+@pytest.fixture
+def native_build(request, xdesktop, wheezle, shots):
+    """Makes the journeys' driver of the native program on the test's Xvfb,
+    not yet started: native_build(extra_env=None).  Each is stopped after
+    the test; on a failure its stderr is printed and the screen kept."""
+    tmp = tempfile.mkdtemp(prefix="wheezle-native-")
+    made = []
+
+    def make(extra_env=None):
+        made.append(NativeBuild(wheezle, xdesktop, tmp, shots, extra_env))
+        return made[-1]
+    try:
+        yield make
+        if failed(request):
+            for build in made:
+                print(build.failure_details())
+            xdesktop.screenshot(os.path.join(shots, case_name(request) + "-failure.png"))
+    finally:
+        for build in made:
+            build.stop()
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 def sound_server(kind, request):

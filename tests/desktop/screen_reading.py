@@ -1,9 +1,11 @@
 """What a person reads off the screen, from its pixels: the lines of text
-in an open popup menu, and which push button shows the dotted focus
-rectangle.  Both work on any build's pictures: they look for ink, not for
+in an open popup menu, which push button shows the dotted focus
+rectangle, and whether the icon shows its picture and caption.  Both work on any build's pictures: they look for ink, not for
 a particular look.
 """
 import numpy as np
+
+from tests.desktop.xdesktop import crop
 
 # Ink differs from the row's own background by at least this much
 # (luminance, 0..255): dark text on a light menu, light text on a lit item.
@@ -61,3 +63,20 @@ def shows_focus(pixels, scale=1):
     rectangle inside.  At pixel scale 2 its dots are 2 pixels long: every
     second pixel is looked at."""
     return longest_dotted_run(pixels[2 * scale:-2 * scale:scale, 2 * scale:-2 * scale:scale]) >= DOTTED_RUN
+
+
+def icon_shows_its_caption(pixels, icon):
+    """The icon's picture on top, its caption as dark ink centred under it."""
+    x, y, w, h = icon
+    picture = crop(pixels, (x, y, w, min(h, 36)))
+    colours = {tuple(p) for row in picture for p in row}
+    assert len(colours) >= 4, "the icon's picture has only %d colours" % len(colours)
+    below = crop(pixels, (x, y + 34, w, h - 34)).astype(int)
+    background = np.median(below.reshape(-1, 3), axis=0)
+    ink = np.abs(below - background).sum(axis=2) > 200
+    columns = np.flatnonzero(ink.any(axis=0))
+    assert len(columns) > 0, "no caption under the icon"
+    left, right = columns[0], columns[-1]
+    assert right - left >= 20, "the caption is only %d pixels wide" % (right - left + 1)
+    centre = (left + right) / 2.0
+    assert abs(centre - (w - 1) / 2.0) <= 3, "the caption is not centred under the icon"

@@ -2,7 +2,8 @@
 where no one can see it.
 
 Without a display the program must end by itself, nonzero, with one line
-that names the missing display: with SDL_VIDEODRIVER set to the empty
+that names the missing display: with neither DISPLAY nor WAYLAND_DISPLAY
+(SDL's own choice of driver, and x11 named), with SDL_VIDEODRIVER set to the empty
 string (which SDL would read as "any driver", an invisible one included),
 and with DISPLAY naming a server that does not exist (a local display
 number and a TCP one), each with XDG_RUNTIME_DIR set and unset.  In a real
@@ -24,6 +25,8 @@ def no_display_cases():
     free = outside.free_display_number()
     for runtime in (True, False):
         where = "XDG_RUNTIME_DIR %s" % ("set" if runtime else "unset")
+        yield "neither DISPLAY nor WAYLAND_DISPLAY, " + where, runtime, {}
+        yield "SDL_VIDEODRIVER=x11 and no DISPLAY, " + where, runtime, {"SDL_VIDEODRIVER": "x11"}
         yield "SDL_VIDEODRIVER empty, " + where, runtime, {"SDL_VIDEODRIVER": ""}
         yield "DISPLAY=:%d (no server), %s" % (free, where), runtime, {"DISPLAY": ":%d" % free}
         yield "DISPLAY=localhost:%d (no server), %s" % (free, where), runtime, {"DISPLAY": "localhost:%d" % free}

@@ -23,7 +23,7 @@ from tests.web import browser
 from tests.web.browser import check
 
 from tests.x11 import layout
-from tests.x11.native_only import icon_shows_its_caption
+from tests.desktop.screen_reading import icon_shows_its_caption
 
 def journey(p):
     p.start()
