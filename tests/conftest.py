@@ -14,17 +14,22 @@ Fixtures:
     pulseaudio   a PulseAudio server of the test's own, with a null sink (tests/desktop/sound_servers.py)
     pipewire     PipeWire with its session bus, WirePlumber and its pulse server, the same sink
     server_class the kind of server --sound-server names (PulseAudio or PipeWire), to start in a test
+    wine_session an X server, a fresh Wine prefix with its virtual desktop and the test driver,
+                 for the Windows program (--exe, --driver; tests/wine/wine_session.py), one per file
     tone_samples the tool that prints the samples the program synthesizes (--tone-samples)
+    project_version  the version every released file must name (--project-version)
 """
 import os
 import re
 import shutil
+import signal
 import tempfile
 
 import pytest
 
 from tests.desktop import sound_servers
 from tests.desktop.xdesktop import XDesktop
+from tests.wine.wine_session import WineSession
 from tests.x11.desktop import Desktop
 from tests.x11.native_journeys import NativeBuild
 
@@ -35,6 +40,17 @@ def pytest_addoption(parser):
     parser.addoption("--sound-server", choices=sorted(sound_servers.SERVERS),
                      help="the kind of sound server that server_class gives")
     parser.addoption("--tone-samples", help="the tool that prints the samples the program synthesizes")
+    parser.addoption("--project-version", help="the version every released file must name")
+    parser.addoption("--windows-zip", help="the Windows download")
+    parser.addoption("--exe", help="the Windows program (wheezle.exe)")
+    parser.addoption("--driver", help="the Windows test driver (wheezle_driver.exe)")
+    parser.addoption("--windres", help="windres, to read a Windows program's resources back")
+
+
+def pytest_configure(config):
+    # ctest ends a test that runs too long with SIGTERM: let pytest take it
+    # as an interrupt, which still ends every fixture's servers.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -70,6 +86,13 @@ def shots(request, tmp_path_factory):
     path = request.config.getoption("--shots") or str(tmp_path_factory.mktemp("screenshots"))
     os.makedirs(path, exist_ok=True)
     return path
+
+
+@pytest.fixture(scope="session")
+def project_version(request):
+    version = request.config.getoption("--project-version")
+    assert version, "no version to hold the files to: pass --project-version X.Y.Z"
+    return version
 
 
 @pytest.fixture(scope="session")
@@ -125,6 +148,16 @@ def native_build(request, xdesktop, wheezle, shots):
         for build in made:
             build.stop()
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+@pytest.fixture(scope="module")
+def wine_session(request, shots):
+    """An X server, a fresh Wine prefix, its virtual desktop and the test
+    driver, for the Windows program (--exe) and its driver (--driver)."""
+    exe, driver = request.config.getoption("--exe"), request.config.getoption("--driver")
+    assert exe and driver, "no Windows program to run: pass --exe wheezle.exe --driver wheezle_driver.exe"
+    with WineSession(exe, driver, shots) as session:
+        yield session
 
 
 def sound_server(kind, request):

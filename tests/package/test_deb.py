@@ -1,24 +1,19 @@
-#!/usr/bin/python3
 """The Debian package, built from the source tree as scripts/package.sh
 builds it, then checked as Debian and the desktops read it: lintian,
 desktop-file-validate and appstreamcli on the package's own files, and the
 tree unpacked into a throw-away root with dpkg -x.
 
-    test_deb.py --source DIR --version VERSION
-
-VERSION is CMake's project(VERSION): the package, the program, the
+The version (--project-version) is CMake's project(VERSION): the package, the program, the
 metainfo and the manual page must all name it.
 """
-
-import argparse
 import os
 import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
-import unittest
+
+import pytest
 
 
 APP_ID = "org.example.Wheezle"
@@ -36,27 +31,29 @@ EXPECTED_FILES = {
     "usr/share/lintian/overrides/wheezle",
 } | {"usr/share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, APP_ID) for s in ICON_SIZES}
 
-arguments = None
-work = None      # the temporary directory: the .deb and the unpacked root
-deb = None
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+deb = None       # the package built, and the root it is unpacked into
 root = None
+version = None
 
 
-def setUpModule():
-    global work, deb, root
+@pytest.fixture(scope="module", autouse=True)
+def package(project_version):
+    """Builds the package from this source tree once for every test here,
+    and unpacks it."""
+    global deb, root, version
+    version = project_version
     work = tempfile.mkdtemp(prefix="wheezle-deb-test-")
-    built = subprocess.run([os.path.join(arguments.source, "scripts", "build-deb.sh"), work],
-                           capture_output=True, text=True, timeout=1200)
-    if built.returncode != 0:
-        raise RuntimeError("building the package failed:\n" + built.stderr)
-    deb = built.stdout.split()[-1]
-    print("built", deb, os.path.getsize(deb), "bytes", flush=True)
-    root = os.path.join(work, "root")
-    subprocess.run(["dpkg", "-x", deb, root], check=True)
-
-
-def tearDownModule():
-    if work:
+    try:
+        built = subprocess.run([os.path.join(SOURCE, "scripts", "build-deb.sh"), work],
+                               capture_output=True, text=True, timeout=1200)
+        assert built.returncode == 0, "building the package failed:\n" + built.stderr
+        deb = built.stdout.split()[-1]
+        print("built", deb, os.path.getsize(deb), "bytes", flush=True)
+        root = os.path.join(work, "root")
+        subprocess.run(["dpkg", "-x", deb, root], check=True)
+        yield
+    finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
@@ -95,29 +92,29 @@ def png_header(path):
     return struct.unpack(">IIBB", data[16:26])
 
 
-class Checked(unittest.TestCase):
+class TestChecked:
     """What Debian's and the desktops' own checkers say."""
 
     def test_lintian_finds_no_error_or_warning(self):
         result = run("lintian", "--fail-on", "error,warning", "--display-info", deb)
         print("lintian:", result.stdout.strip() or "(nothing)", result.stderr.strip())
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertNotRegex(result.stdout, r"(?m)^[EW]: ")
+        assert result.returncode == 0, result.stdout + result.stderr
+        assert not re.search(r"(?m)^[EW]: ", result.stdout)
 
     def test_desktop_entry_and_metainfo_validate(self):
         entry = in_root("usr/share/applications/%s.desktop" % APP_ID)
         result = run("desktop-file-validate", entry)
         print("desktop-file-validate:", result.stdout.strip() or "(nothing)")
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertNotRegex(result.stdout, r"\b(error|warning):")
+        assert result.returncode == 0, result.stdout + result.stderr
+        assert not re.search(r"\b(error|warning):", result.stdout)
 
         metainfo = in_root("usr/share/metainfo/%s.metainfo.xml" % APP_ID)
         result = run("appstreamcli", "validate", "--no-net", metainfo)
         print("appstreamcli validate:", result.stdout.strip())
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        assert result.returncode == 0, result.stdout + result.stderr
 
 
-class Tree(unittest.TestCase):
+class TestTree:
     """The unpacked package: every file in its place, and the pieces that
     point at each other agree."""
 
@@ -130,77 +127,61 @@ class Tree(unittest.TestCase):
         readme = "usr/share/doc/wheezle/README.md"
         if readme + ".gz" in found and readme not in found:
             found = found - {readme + ".gz"} | {readme}
-        self.assertEqual(found, EXPECTED_FILES)
-        self.assertTrue(os.access(in_root("usr/bin/wheezle"), os.X_OK))
+        assert found == EXPECTED_FILES
+        assert os.access(in_root("usr/bin/wheezle"), os.X_OK)
 
     def test_control_names_the_version_and_no_font(self):
         fields = run("dpkg-deb", "--field", deb, "Package", "Version", "Architecture", "Depends").stdout
-        self.assertIn("Version: %s\n" % arguments.version, fields)
-        self.assertIn("Architecture: amd64\n", fields)
+        assert "Version: %s\n" % version in fields
+        assert "Architecture: amd64\n" in fields
         depends = re.search(r"^Depends: (.*)$", fields, re.M).group(1)
         names = [d.split()[0] for d in depends.split(", ")]
         # The dialog font is built in: the program needs no font package,
         # nor a font library.
-        self.assertFalse([n for n in names if n.startswith(("fonts-", "libfreetype", "libfontconfig"))], names)
-        self.assertIn("libsdl2-2.0-0", names)       # from ${shlibs:Depends}
-        self.assertIn("libstdc++6", names)          # the shared C++ runtime, as Debian links it
-        self.assertIn("libpulse0", names)
-        self.assertEqual(os.path.basename(deb), "wheezle_%s_amd64.deb" % arguments.version)
+        assert not ([n for n in names if n.startswith(("fonts-", "libfreetype", "libfontconfig"))]), names
+        assert "libsdl2-2.0-0" in names       # from ${shlibs:Depends}
+        assert "libstdc++6" in names          # the shared C++ runtime, as Debian links it
+        assert "libpulse0" in names
+        assert os.path.basename(deb) == "wheezle_%s_amd64.deb" % version
 
     def test_program_tells_its_version(self):
         result = run(in_root("usr/bin/wheezle"), "--version")
-        self.assertEqual((result.returncode, result.stdout), (0, "wheezle %s\n" % arguments.version))
+        assert (result.returncode, result.stdout) == (0, "wheezle %s\n" % version)
 
     def test_menu_entry_launches_the_program_with_its_icon(self):
         entry = desktop_entry("usr/share/applications/%s.desktop" % APP_ID)
-        self.assertEqual(entry["Type"], "Application")
-        self.assertEqual(entry["Name"], "Wheezle")
-        self.assertTrue(entry.get("Comment"))
-        self.assertEqual(entry["Categories"].rstrip(";").split(";"),
-                         ["AudioVideo", "Audio", "Music"])
+        assert entry["Type"] == "Application"
+        assert entry["Name"] == "Wheezle"
+        assert entry.get("Comment")
+        assert entry["Categories"].rstrip(";").split(";") == ["AudioVideo", "Audio", "Music"]
         # A task bar matches the program's windows to this entry by their class.
-        self.assertEqual(entry.get("StartupWMClass"), "wheezle")
-        self.assertTrue(entry.get("Keywords"))
+        assert entry.get("StartupWMClass") == "wheezle"
+        assert entry.get("Keywords")
         command = entry["Exec"].split()[0]
-        self.assertTrue(os.access(in_root("usr/bin/" + command), os.X_OK),
-                        "Exec names %r, which the package does not put in /usr/bin" % command)
+        assert os.access(in_root("usr/bin/" + command), os.X_OK), "Exec names %r, which the package does not put in /usr/bin" % command
         for size in ICON_SIZES:
-            with self.subTest(size=size):
-                path = in_root("usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, entry["Icon"]))
-                self.assertEqual(png_header(path), (size, size, 8, 6), "an 8-bit RGBA PNG of its size")
+            path = in_root("usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, entry["Icon"]))
+            assert png_header(path) == (size, size, 8, 6), "the %d px icon is not an 8-bit RGBA PNG of its size" % size
 
     def test_metainfo_and_manual_name_the_version(self):
         metainfo = read("usr/share/metainfo/%s.metainfo.xml" % APP_ID)
-        self.assertIn("<id>%s</id>" % APP_ID, metainfo)
-        self.assertIn('<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID, metainfo)
-        self.assertRegex(metainfo, r'<release version="%s" date="\d{4}-\d\d-\d\d"' % re.escape(arguments.version))
-        self.assertIn("<content_rating", metainfo)
-        self.assertIn("<screenshot", metainfo)
+        assert "<id>%s</id>" % APP_ID in metainfo
+        assert '<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID in metainfo
+        assert re.search(r'<release version="%s" date="\d{4}-\d\d-\d\d"' % re.escape(version), metainfo)
+        assert "<content_rating" in metainfo
+        assert "<screenshot" in metainfo
 
         manual = run("man", "--warnings", "-l", "-P", "cat", in_root("usr/share/man/man6/wheezle.6.gz"))
-        self.assertEqual(manual.returncode, 0, manual.stderr)
-        self.assertEqual(manual.stderr, "", "the manual page renders without warnings")
-        self.assertIn("wheezle %s" % arguments.version, manual.stdout)
+        assert manual.returncode == 0, manual.stderr
+        assert manual.stderr == "", "the manual page renders without warnings"
+        assert "wheezle %s" % version in manual.stdout
         for name in ("--help", "--version", "WHEEZLE_SCALE", "WHEEZLE_HOST_INFO",
                      "SDL_VIDEODRIVER", "PULSE_SERVER", "SDL_AUDIODRIVER"):
-            self.assertIn(name, manual.stdout.replace("\u2010", "-"))
+            assert name in manual.stdout.replace("\u2010", "-")
 
     def test_documentation_names_the_licence(self):
         licence = read("usr/share/doc/wheezle/LICENSE")
-        self.assertIn("MIT License", licence)
-        self.assertIn("Copyright (c) 2026 The Wheezle developers", licence)
+        assert "MIT License" in licence
+        assert "Copyright (c) 2026 The Wheezle developers" in licence
         copyright = read("usr/share/doc/wheezle/copyright")
-        self.assertRegex(copyright, r"(?m)^License: Expat$")
-
-
-def main():
-    global arguments
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--version", required=True)
-    arguments, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
-if __name__ == "__main__":
-    main()
+        assert re.search(r"(?m)^License: Expat$", copyright)

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The Windows download as a user gets it: the zip holds the program and its
 two texts, the program stays within its size budget and carries its
 version, and once unpacked into a fresh Wine prefix it starts as the icon
@@ -7,19 +6,17 @@ and ends with status 0 when the icon is closed.
 The Wine session (X server, prefix, virtual desktop, test driver) is the
 one the Windows build's own tests use, tests/wine/wine_session.py.
 
-    test_zip.py --zip ZIP --driver wheezle_driver.exe --windres WINDRES
-                --version VERSION [--screenshots DIR]
+    python3 -m pytest tests/package/test_zip.py --windows-zip ZIP --driver wheezle_driver.exe
+        --windres WINDRES --project-version VERSION [--shots DIR]
 """
-
-import argparse
 import os
 import re
 import struct
 import subprocess
-import sys
 import tempfile
-import unittest
 import zipfile
+
+import pytest
 
 from tests.wine.wine_session import WineSession, number
 
@@ -30,11 +27,16 @@ PE32_MAGIC = 0x10B
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 SC_CLOSE = 0xF060
 
-arguments = None
+
+@pytest.fixture(scope="module")
+def windows_zip(request):
+    path = request.config.getoption("--windows-zip")
+    assert path and os.path.exists(path), "no Windows zip to test: pass --windows-zip PATH"
+    return path
 
 
-def read_entry(name):
-    with zipfile.ZipFile(arguments.zip) as archive:
+def read_entry(zip_path, name):
+    with zipfile.ZipFile(zip_path) as archive:
         return archive.read(name)
 
 
@@ -50,81 +52,64 @@ def pe_header(image):
     return machine, magic, subsystem
 
 
-class Contents(unittest.TestCase):
-    def test_holds_the_program_and_its_texts(self):
-        with zipfile.ZipFile(arguments.zip) as archive:
-            self.assertEqual(sorted(archive.namelist()), ENTRIES)
-            self.assertIsNone(archive.testzip())
-        self.assertEqual(os.path.basename(arguments.zip), "wheezle-%s-win32.zip" % arguments.version)
+class TestContents:
+    def test_holds_the_program_and_its_texts(self, windows_zip, project_version):
+        with zipfile.ZipFile(windows_zip) as archive:
+            assert sorted(archive.namelist()) == ENTRIES
+            assert archive.testzip() is None
+        assert os.path.basename(windows_zip) == "wheezle-%s-win32.zip" % project_version
 
-    def test_texts_have_windows_line_ends(self):
+    def test_texts_have_windows_line_ends(self, windows_zip, project_version):
         for name in ("README.txt", "LICENSE.txt"):
-            with self.subTest(name=name):
-                text = read_entry(name)
-                self.assertGreater(text.count(b"\r\n"), 10)
-                self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), "every line ends in CR LF")
-                self.assertEqual(text.count(b"\r"), text.count(b"\r\n"), "no CR stands alone")
-        readme = read_entry("README.txt").decode("ascii")
-        self.assertIn("Wheezle %s" % arguments.version, readme)
-        self.assertIn("MIT", readme)
-        self.assertIn("MIT License", read_entry("LICENSE.txt").decode("ascii"))
+            text = read_entry(windows_zip, name)
+            assert text.count(b"\r\n") > 10, "%s has hardly a line" % name
+            assert text.count(b"\n") == text.count(b"\r\n"), "not every line of %s ends in CR LF" % name
+            assert text.count(b"\r") == text.count(b"\r\n"), "a CR stands alone in %s" % name
+        readme = read_entry(windows_zip, "README.txt").decode("ascii")
+        assert "Wheezle %s" % project_version in readme
+        assert "MIT" in readme
+        assert "MIT License" in read_entry(windows_zip, "LICENSE.txt").decode("ascii")
 
-    def test_program_is_a_small_win32_gui_program(self):
-        image = read_entry("wheezle.exe")
+    def test_program_is_a_small_win32_gui_program(self, windows_zip):
+        image = read_entry(windows_zip, "wheezle.exe")
         print("wheezle.exe: %d bytes (budget %d)" % (len(image), SIZE_BUDGET))
-        self.assertLessEqual(len(image), SIZE_BUDGET)
-        self.assertEqual(pe_header(image), (IMAGE_FILE_MACHINE_I386, PE32_MAGIC, IMAGE_SUBSYSTEM_WINDOWS_GUI))
+        assert len(image) <= SIZE_BUDGET
+        assert pe_header(image) == (IMAGE_FILE_MACHINE_I386, PE32_MAGIC, IMAGE_SUBSYSTEM_WINDOWS_GUI)
 
-    def test_program_carries_its_version(self):
+    def test_program_carries_its_version(self, windows_zip, project_version, request):
         with tempfile.TemporaryDirectory(prefix="wheezle-zip-") as scratch:
             exe = os.path.join(scratch, "wheezle.exe")
             with open(exe, "wb") as f:
-                f.write(read_entry("wheezle.exe"))
+                f.write(read_entry(windows_zip, "wheezle.exe"))
             # windres reads a PE's resources back as a resource script.
-            script = subprocess.run([arguments.windres, "-i", exe, "-O", "rc"], capture_output=True,
-                                    text=True, check=True, timeout=60).stdout
-        numbers = ", ".join(arguments.version.split(".") + ["0"])
-        self.assertRegex(script, r"\bFILEVERSION %s\b" % re.escape(numbers))
-        self.assertRegex(script, r"\bPRODUCTVERSION %s\b" % re.escape(numbers))
+            script = subprocess.run([request.config.getoption("--windres"), "-i", exe, "-O", "rc"],
+                                    capture_output=True, text=True, check=True, timeout=60).stdout
+        numbers = ", ".join(project_version.split(".") + ["0"])
+        assert re.search(r"\bFILEVERSION %s\b" % re.escape(numbers), script)
+        assert re.search(r"\bPRODUCTVERSION %s\b" % re.escape(numbers), script)
         for key in ("FileVersion", "ProductVersion"):
-            self.assertIn('VALUE "%s", "%s"' % (key, arguments.version), script)
+            assert 'VALUE "%s", "%s"' % (key, project_version) in script
         # The program's own resources are still there beside it.
-        self.assertRegex(script, r'"WHEEZLE" 14 /\* RT_GROUP_ICON \*/')
-        self.assertEqual(len(re.findall(r"(?m)^\d+ DIALOG ", script)), 3)
+        assert re.search(r'"WHEEZLE" 14 /\* RT_GROUP_ICON \*/', script)
+        assert len(re.findall(r"(?m)^\d+ DIALOG ", script)) == 3
 
 
-class UnpackedUnderWine(unittest.TestCase):
-    def test_starts_as_the_icon_and_ends_on_close(self):
-        with WineSession(exe=arguments.zip, driver=arguments.driver,
-                         screenshots=arguments.screenshots) as session:
+class TestUnpackedUnderWine:
+    def test_starts_as_the_icon_and_ends_on_close(self, windows_zip, request, shots):
+        with WineSession(exe=windows_zip, driver=request.config.getoption("--driver"),
+                         screenshots=shots) as session:
             folder = os.path.join(session.env["WINEPREFIX"], "drive_c", "Wheezle")
-            with zipfile.ZipFile(arguments.zip) as archive:
+            with zipfile.ZipFile(windows_zip) as archive:
                 archive.extractall(folder)
             session.exe = os.path.join(folder, "wheezle.exe")
             program = session.start_program()
             try:
                 main = session.window("main")
-                self.assertEqual(main["class"], "Wheezle")
-                self.assertEqual(main["text"], "Wheezle")
-                self.assertEqual(number(main, "iconic"), 1, "the main window is an icon")
+                assert main["class"] == "Wheezle"
+                assert main["text"] == "Wheezle"
+                assert number(main, "iconic") == 1, "the main window is an icon"
                 session.screenshot("zip-icon")
                 session.post("main", "WM_SYSCOMMAND", SC_CLOSE)
-                self.assertEqual(program.wait(), 0)
+                assert program.wait() == 0
             finally:
                 program.end()
-
-
-def main():
-    global arguments
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zip", required=True)
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--windres", required=True)
-    parser.add_argument("--version", required=True)
-    parser.add_argument("--screenshots", default=tempfile.gettempdir())
-    arguments, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
-if __name__ == "__main__":
-    main()

@@ -1,27 +1,21 @@
-#!/usr/bin/python3
 """Wheezle's real Windows build, run under Wine as a user runs it.
 
 One Wine session (X server, prefix, virtual desktop) serves every check:
 a fresh prefix takes a while to make.  The checks run in the order given
-at the bottom, each leaving the program as it found it, an icon with no
+in this file, each leaving the program as it found it, an icon with no
 dialog open; the first opening of the keyboard sees the note length the
 process starts with.  These are what only Wine lets a test see: the calls
 in the relay trace, the templates mapped by the platform's MapDialogRect,
 messages no gesture makes.  What a person does and hears is in the
 journeys (tests/journeys), which wine_journeys.py plays on this build.
 
-    test_program_under_wine.py --exe wheezle.exe --driver wheezle_driver.exe [--screenshots DIR]
+    python3 -m pytest tests/wine/test_program_under_wine.py --exe wheezle.exe --driver wheezle_driver.exe
 """
-
-import argparse
-import os
-import signal
-import sys
-import unittest
+import pytest
 
 from tests.desktop import accessible_tree as reader
 from tests.desktop import wheezle_tables as want
-from tests.wine.wine_session import WineSession, number
+from tests.wine.wine_session import number
 
 SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_MINIMIZE = 1, 3, 6
 SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE = 0xF010, 0xF020, 0xF030
@@ -38,7 +32,15 @@ ADDED_DIALOG_STYLE = 0x04000000 | 0x4           # WS_CLIPSIBLINGS, DS_3DLOOK
 ADDED_DIALOG_EXSTYLE = 0x10000 | 0x100 | 0x1    # CONTROLPARENT, WINDOWEDGE, DLGMODALFRAME
 ADDED_CONTROL_EXSTYLE = 0x4                     # WS_EX_NOPARENTNOTIFY
 
-session = None
+session = None   # the one Wine session, for the whole file
+
+
+@pytest.fixture(scope="module", autouse=True)
+def one_session(wine_session):
+    global session
+    session = wine_session
+    yield
+    session = None
 
 
 def wparam(low, high=0):
@@ -73,44 +75,49 @@ def window_rect(record):
     return (left, top, number(record, "sright") - left, number(record, "sbottom") - top)
 
 
-class StartsAsAnIcon(unittest.TestCase):
+@pytest.mark.parametrize("show", [SW_SHOWNORMAL, SW_SHOWMAXIMIZED], ids=["SW_SHOWNORMAL", "SW_SHOWMAXIMIZED"])
+def test_minimised_whatever_show_command(show):
     """However it is started, the program shows itself as an icon, and
     closing the icon ends it with status 0."""
-
-    def test_minimised_whatever_show_command(self):
-        for show in (SW_SHOWNORMAL, SW_SHOWMAXIMIZED):
-            with self.subTest(show=show):
-                program = session.start_program(show)
-                try:
-                    main = program.attach()
-                    check_starts_as_icon(self, program, main)
-                    session.post("main", "WM_SYSCOMMAND", SC_CLOSE)
-                    self.assertEqual(program.wait(), 0)
-                finally:
-                    program.end()   # the next run must not find this one
+    program = session.start_program(show)
+    try:
+        main = program.attach()
+        check_starts_as_icon(program, main)
+        session.post("main", "WM_SYSCOMMAND", SC_CLOSE)
+        assert program.wait() == 0
+    finally:
+        program.end()   # the next run must not find this one
 
 
-def check_starts_as_icon(test, program, main):
-    test.assertEqual(main["class"], "Wheezle")
-    test.assertEqual(main["text"], "Wheezle")
-    test.assertEqual(number(main, "iconic"), 1)
-    test.assertEqual(number(main, "zoomed"), 0)
+def check_starts_as_icon(program, main):
+    assert main["class"] == "Wheezle"
+    assert main["text"] == "Wheezle"
+    assert number(main, "iconic") == 1
+    assert number(main, "zoomed") == 0
     calls = program.wait_for_calls(0, lambda c: c.function == "user32.ShowWindow")
-    test.assertEqual(brief(calls), [("user32.ShowWindow", (number(main, "hwnd"), SW_MINIMIZE))])
+    assert brief(calls) == [("user32.ShowWindow", (number(main, "hwnd"), SW_MINIMIZE))]
 
 
-class Journeys(unittest.TestCase):
-    """One run of the program, started as `wine wheezle.exe` starts it."""
+class TestJourneys:
+    """One run of the program, started as `wine wheezle.exe` starts it, for
+    every test of the class in turn."""
 
-    @classmethod
-    def setUpClass(cls):
+    @pytest.fixture(scope="class", autouse=True)
+    def one_run(self, request):
+        cls = request.cls
         cls.program = session.start_program()
-        cls.main = cls.program.attach()
-        cls.main_hwnd = number(cls.main, "hwnd")
-        cls.instance = number(cls.main, "instance")
-        session.find_desktop()
+        try:
+            cls.main = cls.program.attach()
+            cls.main_hwnd = number(cls.main, "hwnd")
+            cls.instance = number(cls.main, "instance")
+            session.find_desktop()
+            yield
+        finally:
+            cls.program.end()
 
-    def tearDown(self):
+    @pytest.fixture(autouse=True)
+    def no_dialog_left(self):
+        yield
         # A failed check must not leave a dialog open for the next journey.
         for record in session.top_level():
             if record["kind"] == "top" and record["class"] == "#32770":
@@ -139,14 +146,13 @@ class Journeys(unittest.TestCase):
             session.post(caption, "WM_SYSCOMMAND", SC_CLOSE)
         session.gone(caption)
         calls = self.program.wait_for_calls(mark, lambda c: c.function == "user32.EndDialog")
-        self.assertEqual(named(calls, "user32.EndDialog"), [(number(dialog, "hwnd"), 1)])
+        assert named(calls, "user32.EndDialog") == [(number(dialog, "hwnd"), 1)]
 
     def assert_icon_alone(self):
         main = session.window("main")
-        self.assertEqual((number(main, "iconic"), number(main, "zoomed"), number(main, "enabled")),
-                         (1, 0, 1), "the main window is an enabled icon again")
-        self.assertEqual([r["class"] for r in session.top_level() if r["kind"] == "top"],
-                         ["Wheezle"], "no dialog is left open")
+        assert (number(main, "iconic"), number(main, "zoomed"), number(main, "enabled")) == (1, 0, 1), (
+            "the main window is an enabled icon again")
+        assert [r["class"] for r in session.top_level() if r["kind"] == "top"] == ["Wheezle"], "no dialog is left open"
 
     def open_dialogs(self):
         return [r["text"] for r in session.top_level()
@@ -162,45 +168,43 @@ class Journeys(unittest.TestCase):
         control's identifier, class, text, style, place and size, the
         template's dialog units mapped by the dialog's own MapDialogRect."""
         dialog, children = session.dialog(caption)
-        self.assertEqual(dialog["text"], caption)
+        assert dialog["text"] == caption
         style = number(dialog, "style")
-        self.assertEqual(style & want.DIALOG_STYLE, want.DIALOG_STYLE)
-        self.assertEqual(style & ~(want.DIALOG_STYLE | ADDED_DIALOG_STYLE), 0, hex(style))
-        self.assertEqual(number(dialog, "exstyle") & ~ADDED_DIALOG_EXSTYLE, 0)
-        self.assertEqual(number(dialog, "owner"), owner)
+        assert style & want.DIALOG_STYLE == want.DIALOG_STYLE
+        assert style & ~(want.DIALOG_STYLE | ADDED_DIALOG_STYLE) == 0, hex(style)
+        assert number(dialog, "exstyle") & ~ADDED_DIALOG_EXSTYLE == 0
+        assert number(dialog, "owner") == owner
 
         maps = session.probe(caption, "map 0 0 %d %d" % want.DIALOG_SIZE,
                              *["map %d %d %d %d" % c.rect for c in controls])
-        self.assertTrue(all(number(m, "ok") for m in maps), "MapDialogRect works on the dialog")
+        assert all(number(m, "ok") for m in maps), "MapDialogRect works on the dialog"
         size, maps = maps[0], maps[1:]
-        self.assertEqual((number(dialog, "clientwidth"), number(dialog, "clientheight")),
-                         (number(size, "pw"), number(size, "ph")))
+        client = (number(dialog, "clientwidth"), number(dialog, "clientheight"))
+        assert client == (number(size, "pw"), number(size, "ph"))
 
-        self.assertEqual(len(children), len(controls), [c["text"] for c in children])
+        assert len(children) == len(controls), [c["text"] for c in children]
         for index, (child, control, mapped) in enumerate(zip(children, controls, maps), 1):
-            with self.subTest(dialog=caption, control=index, id=control.id):
-                self.assertEqual(number(child, "id") & 0xFFFF, control.id)
-                self.assertEqual(child["class"].casefold(), control.window_class.casefold())
-                if isinstance(control.text, want.Text):
-                    self.assertTrue(control.text.matches(child["text"]),
-                                    "%r is not %s" % (child["text"], control.text.what))
-                else:
-                    self.assertEqual(child["text"], control.text)
-                self.assertEqual(number(child, "style"), control.style)
-                self.assertEqual(number(child, "exstyle") & ~ADDED_CONTROL_EXSTYLE, 0)
-                left, top = number(child, "left"), number(child, "top")
-                got = (left, top, number(child, "right") - left, number(child, "bottom") - top)
-                place = (number(mapped, "px"), number(mapped, "py"))
-                if control.rect[2:] == (0, 0):
-                    self.assertEqual(got, place + (want.ICON_SIZE, want.ICON_SIZE))
-                else:
-                    self.assertEqual(got, place + (number(mapped, "pw"), number(mapped, "ph")))
+            assert number(child, "id") & 0xFFFF == control.id
+            assert child["class"].casefold() == control.window_class.casefold()
+            if isinstance(control.text, want.Text):
+                assert control.text.matches(child["text"]), "%r is not %s" % (child["text"], control.text.what)
+            else:
+                assert child["text"] == control.text
+            assert number(child, "style") == control.style
+            assert number(child, "exstyle") & ~ADDED_CONTROL_EXSTYLE == 0
+            left, top = number(child, "left"), number(child, "top")
+            got = (left, top, number(child, "right") - left, number(child, "bottom") - top)
+            place = (number(mapped, "px"), number(mapped, "py"))
+            if control.rect[2:] == (0, 0):
+                assert got == place + (want.ICON_SIZE, want.ICON_SIZE)
+            else:
+                assert got == place + (number(mapped, "pw"), number(mapped, "ph"))
         return dialog, children
 
     # --- journeys ----------------------------------------------------
 
     def test_starts_as_an_icon(self):
-        check_starts_as_icon(self, self.program, self.main)
+        check_starts_as_icon(self.program, self.main)
 
     def test_restore_and_maximise_open_the_keyboard(self):
         cases = [
@@ -210,28 +214,27 @@ class Journeys(unittest.TestCase):
             ("SC_MAXIMIZE with low bits", SC_MAXIMIZE | 0xF, "post"),
         ]
         for number_of_opening, (name, how, close) in enumerate(cases):
-            with self.subTest(name):
-                dialog, calls = self.open_keyboard(how)
-                dlg = number(dialog, "hwnd")
-                bar = number(session.dialog(want.KEYBOARD_CAPTION)[1][-1], "hwnd")
-                menu = calls[-1].args[0]
-                # No journey before this one has touched the note length.
-                self.assertEqual(brief(calls), [
-                    ("user32.DialogBoxParamA", (self.instance, 100, self.main_hwnd, 0)),
-                    ("user32.SetScrollRange", (bar, SB_CTL) + want.DURATION_RANGE + (0,)),
-                    ("user32.SetScrollPos", (bar, SB_CTL, want.DURATION_AT_START, 1)),
-                    ("user32.GetSystemMenu", (dlg, 0)),
-                    ("user32.AppendMenuA", (menu, 0, want.IDM_HELP)),
-                    ("user32.AppendMenuA", (menu, 0, want.IDM_ABOUT)),
-                ])
-                self.assertEqual(number(dialog, "owner"), self.main_hwnd)
-                main = session.window("main")
-                self.assertEqual((number(main, "iconic"), number(main, "enabled")), (1, 0),
-                                 "the icon stays an icon, disabled while the keyboard runs")
-                if number_of_opening == 0:
-                    session.screenshot("keyboard")
-                self.close_dialog(want.KEYBOARD_CAPTION, dialog, close)
-                self.assert_icon_alone()
+            dialog, calls = self.open_keyboard(how)
+            dlg = number(dialog, "hwnd")
+            bar = number(session.dialog(want.KEYBOARD_CAPTION)[1][-1], "hwnd")
+            menu = calls[-1].args[0]
+            # No journey before this one has touched the note length.
+            assert brief(calls) == ([
+                ("user32.DialogBoxParamA", (self.instance, 100, self.main_hwnd, 0)),
+                ("user32.SetScrollRange", (bar, SB_CTL) + want.DURATION_RANGE + (0,)),
+                ("user32.SetScrollPos", (bar, SB_CTL, want.DURATION_AT_START, 1)),
+                ("user32.GetSystemMenu", (dlg, 0)),
+                ("user32.AppendMenuA", (menu, 0, want.IDM_HELP)),
+                ("user32.AppendMenuA", (menu, 0, want.IDM_ABOUT)),
+            ])
+            assert number(dialog, "owner") == self.main_hwnd
+            main = session.window("main")
+            assert (number(main, "iconic"), number(main, "enabled")) == (1, 0), (
+                "the icon stays an icon, disabled while the keyboard runs")
+            if number_of_opening == 0:
+                session.screenshot("keyboard")
+            self.close_dialog(want.KEYBOARD_CAPTION, dialog, close)
+            self.assert_icon_alone()
 
     def test_other_system_commands_go_to_the_default_handling(self):
         mark = self.program.mark()
@@ -245,8 +248,8 @@ class Journeys(unittest.TestCase):
             if number(moving, "movesize"):
                 break
             moving = session.run_driver("thread", "main")[0]
-        self.assertEqual(number(moving, "movesize"), 1, "SC_MOVE starts the system's move loop")
-        self.assertEqual(number(moving, "movesizewindow"), self.main_hwnd)
+        assert number(moving, "movesize") == 1, "SC_MOVE starts the system's move loop"
+        assert number(moving, "movesizewindow") == self.main_hwnd
         # Escape ends the move; on an icon that was not moved the system
         # then opens the icon's menu, a moment later, which Escape closes in
         # turn.  Settled means neither for a few looks in a row.
@@ -260,8 +263,8 @@ class Journeys(unittest.TestCase):
                 settled += 1
                 if settled == 3:
                     break
-        self.assertEqual(settled, 3, "the move and the icon's menu ended")
-        self.assertEqual(named(self.program.calls_since(mark), "user32.DialogBoxParamA"), [])
+        assert settled == 3, "the move and the icon's menu ended"
+        assert named(self.program.calls_since(mark), "user32.DialogBoxParamA") == []
         self.assert_icon_alone()
 
     def test_keyboard_dialog_matches_its_template(self):
@@ -285,8 +288,8 @@ class Journeys(unittest.TestCase):
         session.keys("Escape")
         session.click(*centre(keys[101]))
         calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
-        self.assertEqual(brief(calls), [("kernel32.Beep", (want.FREQUENCY[101], duration))])
-        self.assertEqual(self.open_dialogs(), [want.KEYBOARD_CAPTION])
+        assert brief(calls) == [("kernel32.Beep", (want.FREQUENCY[101], duration))]
+        assert self.open_dialogs() == [want.KEYBOARD_CAPTION]
         self.close_dialog(want.KEYBOARD_CAPTION, dialog)
 
     def test_scroll_actions_set_the_note_length(self):
@@ -312,15 +315,15 @@ class Journeys(unittest.TestCase):
             heard.append(("kernel32.Beep", (want.FREQUENCY[101], length)))
         mark = self.program.mark()
         session.send(want.KEYBOARD_CAPTION, *messages)
-        self.assertEqual(brief(self.program.calls_since(mark)), heard)
-        self.assertEqual(self.duration_shown()[0], 333)
+        assert brief(self.program.calls_since(mark)) == heard
+        assert self.duration_shown()[0] == 333
 
         # The same with the mouse: an arrow, the trough, the thumb.  Each
         # gesture ends with SB_ENDSCROLL, which must not move the bar again.
         _, children = session.dialog(want.KEYBOARD_CAPTION)
         key = centre(children[0])
         _, info = self.duration_shown()
-        self.assertEqual((number(info, "min"), number(info, "max")), want.DURATION_RANGE)
+        assert (number(info, "min"), number(info, "max")) == want.DURATION_RANGE
         middle = (number(info, "top") + number(info, "bottom")) // 2
         left, right = number(info, "left"), number(info, "right")
         arrow = number(info, "arrow")
@@ -331,14 +334,13 @@ class Journeys(unittest.TestCase):
             ("trough left of the thumb", (left + arrow + 3, middle), 333),
         ]
         for name, point, after in gestures:
-            with self.subTest(name):
-                mark = self.program.mark()
-                session.click(*point)
-                session.click(*key)
-                calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
-                self.assertEqual(brief(calls), [
-                    ("user32.SetScrollPos", (bar, SB_CTL, after, 1)),
-                    ("kernel32.Beep", (want.FREQUENCY[101], after))])
+            mark = self.program.mark()
+            session.click(*point)
+            session.click(*key)
+            calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
+            assert brief(calls) == ([
+                ("user32.SetScrollPos", (bar, SB_CTL, after, 1)),
+                ("kernel32.Beep", (want.FREQUENCY[101], after))])
 
         # Dragging the thumb: every step of the drag moves the bar and the
         # length to the thumb, the release included.
@@ -350,18 +352,18 @@ class Journeys(unittest.TestCase):
         calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
         positions = [c.args[2] for c in calls if c.function == "user32.SetScrollPos"]
         dragged, moved = self.duration_shown()
-        self.assertGreater(number(moved, "thumbleft"), number(info, "thumbleft"), "the thumb stays where it was dropped")
-        self.assertGreaterEqual(len(positions), 2, "thumb tracking and the release")
-        self.assertEqual(positions, sorted(positions), "a drag to the right only lengthens")
-        self.assertTrue(333 < dragged <= 500, dragged)
-        self.assertEqual(positions[-1], dragged)
-        self.assertEqual(named(calls, "kernel32.Beep"), [(want.FREQUENCY[101], dragged)])
+        assert number(moved, "thumbleft") > number(info, "thumbleft"), "the thumb stays where it was dropped"
+        assert len(positions) >= 2, "thumb tracking and the release"
+        assert positions == sorted(positions), "a drag to the right only lengthens"
+        assert 333 < dragged <= 500, dragged
+        assert positions[-1] == dragged
+        assert named(calls, "kernel32.Beep") == [(want.FREQUENCY[101], dragged)]
 
         # Reopened, the dialog shows the length where it was left.
         self.close_dialog(want.KEYBOARD_CAPTION, dialog)
         dialog, calls = self.open_keyboard()
-        self.assertEqual(named(calls, "user32.SetScrollPos")[0][2:], (dragged, 1))
-        self.assertEqual(self.duration_shown()[0], dragged)
+        assert named(calls, "user32.SetScrollPos")[0][2:] == (dragged, 1)
+        assert self.duration_shown()[0] == dragged
         self.close_dialog(want.KEYBOARD_CAPTION, dialog)
 
     def test_help_and_about(self):
@@ -372,65 +374,62 @@ class Journeys(unittest.TestCase):
                      ("WM_HSCROLL", wparam(SB_THUMBPOSITION, 123), "#%d" % want.IDC_DURATION))
 
         menu = session.probe(want.KEYBOARD_CAPTION, "menu")[1:]
-        self.assertEqual([(number(i, "id"), i["text"], number(i, "state")) for i in menu[-2:]],
-                         [(want.IDM_HELP, "&Help", 0), (want.IDM_ABOUT, "&About", 0)])
-        self.assertFalse(number(menu[-3], "state") & MF_SEPARATOR, "no separator before them")
-        self.assertEqual([number(i, "id") for i in menu].count(want.IDM_HELP), 1,
-                         "a new menu for every opening, the commands added once")
+        assert [(number(i, "id"), i["text"], number(i, "state")) for i in menu[-2:]] == [
+            (want.IDM_HELP, "&Help", 0), (want.IDM_ABOUT, "&About", 0)]
+        assert not number(menu[-3], "state") & MF_SEPARATOR, "no separator before them"
+        assert [number(i, "id") for i in menu].count(want.IDM_HELP) == 1, (
+            "a new menu for every opening, the commands added once")
 
-        with self.subTest("Help"):
+        mark = self.program.mark()
+        session.keys("alt+space", "End", "Up", "Return")      # the menu's last but one
+        help_dialog, help_controls = self.check_dialog(want.HELP_CAPTION, want.HELP, kbd)
+        session.screenshot("help")
+        assert number(session.window(want.KEYBOARD_CAPTION), "enabled") == 0
+        self.assert_stays_open(want.HELP_CAPTION)
+        session.click(*centre(help_controls[4]))
+        session.gone(want.HELP_CAPTION)
+        session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_HELP)
+        second = session.window(want.HELP_CAPTION)
+        self.close_dialog(want.HELP_CAPTION, second, "alt+F4")
+        calls = brief(self.program.calls_since(mark))
+        assert calls == ([
+            ("user32.DialogBoxParamA", (self.instance, 500, kbd, 0)),
+            ("user32.EndDialog", (number(help_dialog, "hwnd"), 1)),
+            ("user32.DialogBoxParamA", (self.instance, 500, kbd, 0)),
+            ("user32.EndDialog", (number(second, "hwnd"), 1)),
+        ])
+
+        openings = [
+            (lambda: session.keys("alt+space", "End", "Return"), "left ok"),
+            (lambda: session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT), "right ok"),
+            (lambda: session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT), "Close"),
+        ]
+        for index, (open_about, close) in enumerate(openings):
             mark = self.program.mark()
-            session.keys("alt+space", "End", "Up", "Return")      # the menu's last but one
-            help_dialog, help_controls = self.check_dialog(want.HELP_CAPTION, want.HELP, kbd)
-            session.screenshot("help")
-            self.assertEqual(number(session.window(want.KEYBOARD_CAPTION), "enabled"), 0)
-            self.assert_stays_open(want.HELP_CAPTION)
-            session.click(*centre(help_controls[4]))
-            session.gone(want.HELP_CAPTION)
-            session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_HELP)
-            second = session.window(want.HELP_CAPTION)
-            self.close_dialog(want.HELP_CAPTION, second, "alt+F4")
-            calls = brief(self.program.calls_since(mark))
-            self.assertEqual(calls, [
-                ("user32.DialogBoxParamA", (self.instance, 500, kbd, 0)),
-                ("user32.EndDialog", (number(help_dialog, "hwnd"), 1)),
-                ("user32.DialogBoxParamA", (self.instance, 500, kbd, 0)),
-                ("user32.EndDialog", (number(second, "hwnd"), 1)),
-            ])
-
-        with self.subTest("About"):
-            openings = [
-                (lambda: session.keys("alt+space", "End", "Return"), "left ok"),
-                (lambda: session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT), "right ok"),
-                (lambda: session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT), "Close"),
-            ]
-            for index, (open_about, close) in enumerate(openings):
-                mark = self.program.mark()
-                open_about()
-                about = session.window(want.ABOUT_CAPTION)
-                calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
-                self.assertEqual(brief(calls),
-                                 [("user32.DialogBoxParamA", (self.instance, 300, kbd, 0)),
-                                  ("kernel32.Beep", want.ABOUT_TONE)], "a greeting at every opening")
-                if index == 0:
-                    _, about_controls = self.check_dialog(want.ABOUT_CAPTION, want.ABOUT, kbd)
-                    session.screenshot("about")
-                    self.assert_stays_open(want.ABOUT_CAPTION)
-                if close == "Close":
-                    self.close_dialog(want.ABOUT_CAPTION, about)
-                else:
-                    session.click(*centre(about_controls[4 if close == "left ok" else 5]))
-                    session.gone(want.ABOUT_CAPTION)
-                self.assertEqual(self.open_dialogs(), [want.KEYBOARD_CAPTION])
-                self.assertEqual(number(session.window(want.KEYBOARD_CAPTION), "enabled"), 1)
+            open_about()
+            about = session.window(want.ABOUT_CAPTION)
+            calls = self.program.wait_for_calls(mark, lambda c: c.function == "kernel32.Beep")
+            assert brief(calls) == ([("user32.DialogBoxParamA", (self.instance, 300, kbd, 0)),
+                              ("kernel32.Beep", want.ABOUT_TONE)]), "a greeting at every opening"
+            if index == 0:
+                _, about_controls = self.check_dialog(want.ABOUT_CAPTION, want.ABOUT, kbd)
+                session.screenshot("about")
+                self.assert_stays_open(want.ABOUT_CAPTION)
+            if close == "Close":
+                self.close_dialog(want.ABOUT_CAPTION, about)
+            else:
+                session.click(*centre(about_controls[4 if close == "left ok" else 5]))
+                session.gone(want.ABOUT_CAPTION)
+            assert self.open_dialogs() == [want.KEYBOARD_CAPTION]
+            assert number(session.window(want.KEYBOARD_CAPTION), "enabled") == 1
 
         # The commands are compared whole: masked as the system's own are,
         # 888 and 999 become 880 and 992, which open nothing.
         mark = self.program.mark()
         session.send(want.KEYBOARD_CAPTION, ("WM_SYSCOMMAND", want.IDM_HELP & 0xFFF0, 0),
                      ("WM_SYSCOMMAND", want.IDM_ABOUT & 0xFFF0, 0))
-        self.assertEqual(named(self.program.calls_since(mark), "user32.DialogBoxParamA"), [])
-        self.assertEqual(self.open_dialogs(), [want.KEYBOARD_CAPTION])
+        assert named(self.program.calls_since(mark), "user32.DialogBoxParamA") == []
+        assert self.open_dialogs() == [want.KEYBOARD_CAPTION]
         self.close_dialog(want.KEYBOARD_CAPTION, keyboard)
 
     def check_accessible(self, dialog, tree):
@@ -438,117 +437,52 @@ class Journeys(unittest.TestCase):
         order, the focus, which objects are focusable, roles (Wine's or the
         documented ones)."""
         seen = session.accessible(tree.name)
-        self.assertEqual(seen["client"]["name"], tree.name)
-        self.assertIn(number(seen["client"], "role"), (reader.MSAA_ROLE["dialog"], reader.MSAA_CLIENT))
-        self.assertEqual(len(seen["children"]), len(tree.children), seen["children"])
+        assert seen["client"]["name"] == tree.name
+        assert number(seen["client"], "role") in (reader.MSAA_ROLE["dialog"], reader.MSAA_CLIENT)
+        assert len(seen["children"]) == len(tree.children), seen["children"]
         for index, (got, node) in enumerate(zip(seen["children"], tree.children), 1):
-            with self.subTest(dialog=dialog, child=index):
-                self.assertEqual(number(got, "id") & 0xFFFF, node.id)
-                self.assertTrue(node.name_matches(got["name"]), got["name"])
-                # Wine: every control's role is ROLE_SYSTEM_CLIENT.
-                self.assertIn(number(got, "role"), (reader.MSAA_ROLE[node.role], reader.MSAA_CLIENT))
-                state = number(got, "state")
-                if node.focusable:
-                    self.assertTrue(state & reader.STATE_FOCUSABLE, hex(state))
-                self.assertEqual(bool(state & reader.STATE_FOCUSED), node.id == tree.focus_on_opening,
-                                 hex(state))
-        self.assertEqual(number(seen["focus"], "id"), tree.focus_on_opening)
-        self.assertEqual(number(seen["focus"], "state") & reader.STATE_FOCUSED, reader.STATE_FOCUSED)
+            assert number(got, "id") & 0xFFFF == node.id
+            assert node.name_matches(got["name"]), got["name"]
+            # Wine: every control's role is ROLE_SYSTEM_CLIENT.
+            assert number(got, "role") in (reader.MSAA_ROLE[node.role], reader.MSAA_CLIENT)
+            state = number(got, "state")
+            if node.focusable:
+                assert state & reader.STATE_FOCUSABLE, hex(state)
+            assert bool(state & reader.STATE_FOCUSED) == (node.id == tree.focus_on_opening), hex(state)
+        assert number(seen["focus"], "id") == tree.focus_on_opening
+        assert number(seen["focus"], "state") & reader.STATE_FOCUSED == reader.STATE_FOCUSED
         return seen
 
     def test_what_a_screen_reader_reads(self):
         keyboard, _ = self.open_keyboard()
-        with self.subTest("keyboard"):
-            self.check_accessible("keyboard", reader.TREES["keyboard"])
-        with self.subTest("Tab"):
-            events = session.focus_events(want.KEYBOARD_CAPTION, len(reader.TAB_NAMES),
-                                          lambda: session.keys(*["Tab"] * len(reader.TAB_NAMES)))
-            self.assertEqual([e["name"] for e in events], reader.TAB_NAMES)
-            self.assertEqual([number(e, "ctrlid") for e in events], want.TAB_ORDER[1:] + want.TAB_ORDER[:1])
-            self.assertTrue(all(number(e, "state") & reader.STATE_FOCUSED for e in events), events)
-        with self.subTest("Help"):
-            session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_HELP)
-            session.window(want.HELP_CAPTION)
-            seen = self.check_accessible("help", reader.TREES["help"])
-            lines = [c["name"] for c, node in zip(seen["children"], reader.TREES["help"].children)
-                     if node.role == "static text"]
-            self.assertEqual(lines, [c.text for c in want.HELP if c.style == want.STATIC_TEXT],
-                             "Help reads line by line")
-            help_dialog = session.window(want.HELP_CAPTION)
-            self.close_dialog(want.HELP_CAPTION, help_dialog)
-        with self.subTest("About"):
-            session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT)
-            about = session.window(want.ABOUT_CAPTION)
-            self.check_accessible("about", reader.TREES["about"])
-            self.close_dialog(want.ABOUT_CAPTION, about)
+        self.check_accessible("keyboard", reader.TREES["keyboard"])
+        events = session.focus_events(want.KEYBOARD_CAPTION, len(reader.TAB_NAMES),
+                                      lambda: session.keys(*["Tab"] * len(reader.TAB_NAMES)))
+        assert [e["name"] for e in events] == reader.TAB_NAMES
+        assert [number(e, "ctrlid") for e in events] == want.TAB_ORDER[1:] + want.TAB_ORDER[:1]
+        assert all(number(e, "state") & reader.STATE_FOCUSED for e in events), events
+        session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_HELP)
+        session.window(want.HELP_CAPTION)
+        seen = self.check_accessible("help", reader.TREES["help"])
+        lines = [c["name"] for c, node in zip(seen["children"], reader.TREES["help"].children)
+                 if node.role == "static text"]
+        assert lines == ([c.text for c in want.HELP if c.style == want.STATIC_TEXT]), "Help reads line by line"
+        help_dialog = session.window(want.HELP_CAPTION)
+        self.close_dialog(want.HELP_CAPTION, help_dialog)
+        session.post(want.KEYBOARD_CAPTION, "WM_SYSCOMMAND", want.IDM_ABOUT)
+        about = session.window(want.ABOUT_CAPTION)
+        self.check_accessible("about", reader.TREES["about"])
+        self.close_dialog(want.ABOUT_CAPTION, about)
         self.close_dialog(want.KEYBOARD_CAPTION, keyboard)
 
     def assert_stays_open(self, caption):
         """IDOK and IDCANCEL are not how Help or About end."""
         mark = self.program.mark()
         session.send(caption, ("WM_COMMAND", IDOK, 0), ("WM_COMMAND", IDCANCEL, 0))
-        self.assertIn(caption, self.open_dialogs())
-        self.assertEqual(named(self.program.calls_since(mark), "user32.EndDialog"), [])
+        assert caption in self.open_dialogs()
+        assert named(self.program.calls_since(mark), "user32.EndDialog") == []
 
     def test_close_on_the_icon_ends_the_program(self):
         session.post("main", "WM_SYSCOMMAND", SC_CLOSE)
-        self.assertEqual(self.program.wait(), 0)
-        self.assertEqual([r for r in session.top_level() if r["kind"] == "top"], [])
-
-
-JOURNEYS = [
-    "test_starts_as_an_icon",
-    "test_restore_and_maximise_open_the_keyboard",
-    "test_other_system_commands_go_to_the_default_handling",
-    "test_keyboard_dialog_matches_its_template",
-    "test_commands_other_than_a_keys_click_sound_nothing",
-    "test_scroll_actions_set_the_note_length",
-    "test_help_and_about",
-    "test_close_on_the_icon_ends_the_program",
-]
-
-
-def load_tests(loader, tests, pattern):
-    suite = unittest.TestSuite()
-    suite.addTest(StartsAsAnIcon("test_minimised_whatever_show_command"))
-    suite.addTests(Journeys(name) for name in JOURNEYS)
-    return suite
-
-
-def setUpModule():
-    global session
-    session = WineSession(ARGS.exe, ARGS.driver, ARGS.screenshots)
-    session.__enter__()
-
-
-def tearDownModule():
-    if session:
-        session.close()
-
-
-def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--exe", required=True, help="wheezle.exe of the Windows build")
-    parser.add_argument("--driver", required=True, help="wheezle_driver.exe, with wheezle_probe.dll beside it")
-    parser.add_argument("--screenshots", help="where to keep the screenshots (default: beside the driver)")
-    args, rest = parser.parse_known_args()
-    if not args.screenshots:
-        args.screenshots = os.path.join(os.path.dirname(os.path.abspath(args.driver)), "screenshots")
-    return args, rest
-
-
-def stop_on_terminate(signum, frame):
-    # unittest records most exceptions as a test's error and goes on; an
-    # interrupt it lets through, and the finally below then cleans up.
-    raise KeyboardInterrupt
-
-
-if __name__ == "__main__":
-    ARGS, REST = parse_arguments()
-    signal.signal(signal.SIGTERM, stop_on_terminate)
-    try:
-        result = unittest.main(argv=[sys.argv[0], "-v"] + REST, exit=False).result
-    finally:
-        tearDownModule()
-    sys.exit(0 if result.wasSuccessful() else 1)
+        assert self.program.wait() == 0
+        assert ([r for r in session.top_level() if r["kind"] == "top"]) == []

@@ -6,10 +6,10 @@
 set(WHEEZLE_WINE_SCREENSHOTS ${CMAKE_CURRENT_BINARY_DIR}/wine-screenshots)
 
 add_test(NAME wine_program
-    COMMAND ${WHEEZLE_PYTHON_MODULE} tests.wine.test_program_under_wine
+    COMMAND ${WHEEZLE_PYTEST} ${CMAKE_CURRENT_LIST_DIR}/test_program_under_wine.py
             --exe ${WHEEZLE_WINDOWS_BUILD}/wheezle.exe
             --driver ${WHEEZLE_WINDOWS_BUILD}/tests/wine/wheezle_driver.exe
-            --screenshots ${WHEEZLE_WINE_SCREENSHOTS})
+            --shots ${WHEEZLE_WINE_SCREENSHOTS})
 # A fresh prefix and one program run take a minute; the limit leaves room
 # for a loaded machine.
 set_tests_properties(wine_program PROPERTIES LABELS desktop TIMEOUT 600)
