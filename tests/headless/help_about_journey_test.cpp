@@ -317,6 +317,7 @@ TEST_P(SmallDialogJourney, ItsCloseEndsIt) {
 
 INSTANTIATE_TEST_SUITE_P(HelpAndAbout, SmallDialogJourney,
                          ::testing::Values(Small{"Help", "Zib Button Accordion Help", 101},
-                                           Small{"About", "About Wheezle", 105}));
+                                           Small{"About", "About Wheezle", 105}),
+                         [](const auto &info) { return std::string(info.param.menuItem); });
 
 }  // namespace
