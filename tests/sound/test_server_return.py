@@ -32,6 +32,14 @@ from tests.desktop.sound_servers import socket_free
 FIRST, SILENT, AFTER = 101, 105, 124
 
 
+def first_note_heard_whole(desktop, keyboard, server, when):
+    """The next note, on a server that has just come, is heard whole."""
+    line = notes.press(desktop, keyboard, AFTER)[0]
+    print("first note %s: %s" % (when, line))
+    notes.expect_heard(line, when)
+    notes.expect_whole(notes.wait_notes(server, 1), [frequency(AFTER)], when)
+
+
 def test_killed_mid_note(desktop, server_class):
     socket = os.path.join(desktop.tmp, "pulse.socket")
     servers = [server_class(desktop.tmp, socket, "first")]
@@ -59,10 +67,7 @@ def test_killed_mid_note(desktop, server_class):
 
         socket_free(socket)
         servers.append(server_class(desktop.tmp, socket, "second").record())
-        line = notes.press(desktop, keyboard, AFTER)[0]
-        print("first note on the new server: " + line)
-        notes.expect_heard(line, "after the restart")
-        notes.expect_whole(notes.wait_notes(servers[1], 1), [frequency(AFTER)], "after the restart")
+        first_note_heard_whole(desktop, keyboard, servers[1], "after the restart")
     finally:
         for server in servers:
             server.kill()
@@ -81,10 +86,7 @@ def test_absent_at_start(desktop, server_class):
         assert notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line
 
         servers.append(server_class(desktop.tmp, socket, "late").record())
-        line = notes.press(desktop, keyboard, AFTER)[0]
-        print("first note once the server is there: " + line)
-        notes.expect_heard(line, "once it appeared")
-        notes.expect_whole(notes.wait_notes(servers[0], 1), [frequency(AFTER)], "once it appeared")
+        first_note_heard_whole(desktop, keyboard, servers[0], "once it appeared")
     finally:
         for server in servers:
             server.kill()
