@@ -27,6 +27,8 @@ struct SurfaceRecord {
     bool destroyed = false;
     host::DrawList frame;
     int presents = 0;
+    // The damage each present named, in the order they came.
+    std::vector<std::vector<host::Rect>> damages;
 };
 
 struct ToneRecord {
@@ -45,7 +47,7 @@ public:
     void destroySurface(host::SurfaceId surface) override;
     void moveSurface(host::SurfaceId surface, host::Rect rect) override;
     void showSurface(host::SurfaceId surface, bool shown) override;
-    void present(host::SurfaceId surface, const host::DrawList &frame) override;
+    void present(host::SurfaceId surface, const host::DrawList &frame, const std::vector<host::Rect> &damage) override;
     void giveKeyboard(host::SurfaceId surface) override;
     int pixelScale() const override { return scale_; }
     bool showsEachWindow() const override { return !oneSurface_; }

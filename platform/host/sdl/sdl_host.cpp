@@ -78,9 +78,8 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
-    bool presented = false;         // the window surface holds lastFrame
-    SDL_Surface *pixels = nullptr;  // the window surface lastFrame is in
-    DrawList lastFrame;
+    bool presented = false;         // the window surface holds the last frame
+    SDL_Surface *pixels = nullptr;  // the window surface the last frame is in
 };
 
 // An image viewed as an SDL surface without copying (the caller frees the
@@ -304,23 +303,22 @@ public:
         SDL_SetWindowInputFocus(surface->window);
     }
 
-    void present(SurfaceId id, const DrawList &frame) override { presentFrame(id, frame); }
-
-    void presentFrame(SurfaceId id, const DrawList &frame) {
+    void present(SurfaceId id, const DrawList &frame, const std::vector<Rect> &damage) override {
         Surface *surface = find(id);
         if (!surface) return;
         SDL_Surface *pixels = SDL_GetWindowSurface(surface->window);
         if (!pixels) return;
-        const Rect whole{0, 0, pixels->w, pixels->h};
         // A new or resized window surface holds nothing of the last frame.
         const bool kept = surface->presented && surface->pixels == pixels;
-        const Rect region = kept ? raster::changedRegion(surface->lastFrame, frame, whole) : whole;
-        if (region.width > 0 && region.height > 0) {
-            paintInto(pixels, frame, region);
-            const SDL_Rect update{region.x, region.y, region.width, region.height};
-            SDL_UpdateWindowSurfaceRects(surface->window, &update, 1);
+        std::vector<SDL_Rect> updates;
+        const SDL_Rect whole{0, 0, pixels->w, pixels->h};
+        for (const Rect &r : kept ? damage : std::vector<Rect>{Rect{0, 0, pixels->w, pixels->h}}) {
+            SDL_Rect update{r.x, r.y, r.width, r.height};
+            if (!SDL_IntersectRect(&update, &whole, &update)) continue;
+            paintInto(pixels, frame, Rect{update.x, update.y, update.w, update.h});
+            updates.push_back(update);
         }
-        surface->lastFrame = frame;
+        if (!updates.empty()) SDL_UpdateWindowSurfaceRects(surface->window, updates.data(), int(updates.size()));
         surface->pixels = pixels;
         surface->presented = true;
     }

@@ -60,12 +60,11 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
-    // The picture as last presented: lastFrame painted, width x height.
+    // The picture as last presented, width x height.
     bool presented = false;
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    DrawList lastFrame;
 };
 
 // The Win32 virtual key of a DOM keyCode (which browsers give in the same
@@ -152,10 +151,10 @@ public:
         compose();
     }
 
-    void present(SurfaceId id, const DrawList &frame) override {
+    void present(SurfaceId id, const DrawList &frame, const std::vector<Rect> &damage) override {
         Surface *surface = find(id);
         if (!surface) return;
-        paint(id, *surface, frame);
+        paint(id, *surface, frame, damage);
         if (surface->shown) compose();
     }
 
@@ -222,10 +221,10 @@ private:
         wz_compose(placed.data(), int(placed.size() / 3));
     }
 
-    // The surface's picture, painted where the frame differs from the last
-    // one, and those pixels handed to the page (as RGBA bytes, the
-    // canvas's own layout).
-    void paint(SurfaceId id, Surface &surface, const DrawList &frame) {
+    // The surface's picture, painted in the damaged rects (all of it when
+    // it has none of the right size yet), and each rect's pixels handed to
+    // the page (as RGBA bytes, the canvas's own layout).
+    void paint(SurfaceId id, Surface &surface, const DrawList &frame, const std::vector<Rect> &damage) {
         const int width = std::max(1, surface.rect.width), height = std::max(1, surface.rect.height);
         const Rect whole{0, 0, width, height};
         const bool kept = surface.presented && surface.width == width && surface.height == height;
@@ -234,25 +233,26 @@ private:
             surface.height = height;
             surface.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
         }
-        const Rect region = kept ? raster::changedRegion(surface.lastFrame, frame, whole) : whole;
-        surface.lastFrame = frame;
         surface.presented = true;
-        if (region.width <= 0 || region.height <= 0) return;
-        raster::paint(raster::Canvas{surface.pixels.data(), width, height, width}, frame, scale_, &region);
-        const Rect r{std::max(0, region.x), std::max(0, region.y), 0, 0};
-        const int right = std::min(width, region.x + region.width), bottom = std::min(height, region.y + region.height);
-        if (right <= r.x || bottom <= r.y) return;
-        rgba_.resize(size_t(right - r.x) * size_t(bottom - r.y) * 4);
-        uint8_t *out = rgba_.data();
-        for (int y = r.y; y < bottom; ++y)
-            for (int x = r.x; x < right; ++x) {
-                const uint32_t pixel = surface.pixels[size_t(y) * size_t(width) + size_t(x)];
-                *out++ = uint8_t(pixel >> 16);
-                *out++ = uint8_t(pixel >> 8);
-                *out++ = uint8_t(pixel);
-                *out++ = 255;
-            }
-        wz_surface_pixels(id, width, height, rgba_.data(), r.x, r.y, right - r.x, bottom - r.y);
+        for (const Rect &region : kept ? damage : std::vector<Rect>{whole}) {
+            const int left = std::max(0, region.x), top = std::max(0, region.y);
+            const int right = std::min(width, region.x + region.width),
+                      bottom = std::min(height, region.y + region.height);
+            if (right <= left || bottom <= top) continue;
+            const Rect clipped{left, top, right - left, bottom - top};
+            raster::paint(raster::Canvas{surface.pixels.data(), width, height, width}, frame, scale_, &clipped);
+            rgba_.resize(size_t(clipped.width) * size_t(clipped.height) * 4);
+            uint8_t *out = rgba_.data();
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) {
+                    const uint32_t pixel = surface.pixels[size_t(y) * size_t(width) + size_t(x)];
+                    *out++ = uint8_t(pixel >> 16);
+                    *out++ = uint8_t(pixel >> 8);
+                    *out++ = uint8_t(pixel);
+                    *out++ = 255;
+                }
+            wz_surface_pixels(id, width, height, rgba_.data(), left, top, clipped.width, clipped.height);
+        }
     }
 
     bool translate(const int32_t raw[8], InputEvent &out) {
