@@ -24,7 +24,10 @@
 // stack's order, are composed as one draw list.  It holds the keyboard for
 // good; the core sends keys to its active window.  The host is handed the
 // desktop's list only when it changed, and its painter repaints only the
-// commands that differ.
+// commands that differ.  When the host's screen (the desktop's window)
+// takes another size, the windows are placed anew on it first
+// (placement.cpp); the host's close gesture on the desktop closes the
+// program's main window (input.cpp).
 #include "user32/compositor.h"
 
 #include "kernel32/beep.h"
@@ -34,6 +37,7 @@
 #include "user32/frame.h"
 #include "user32/icons.h"
 #include "user32/paint.h"
+#include "user32/placement.h"
 #include "user32/window.h"
 
 #include <unordered_map>
@@ -289,6 +293,10 @@ void presentDesktop(host::Host &host) {
 
 void flushComposed(host::Host &host) {
     dropSurfacesOfGoneWindows(host);
+    // The desktop's window took another size: the windows are placed anew
+    // on it before they are composed.
+    if (const DesktopSurface &d = state().desktop; d.surface && !sameRect(d.rect, host.screen()))
+        placeOnResizedScreen(d.rect);
     // The desktop goes with the last window, so that a program started
     // again (a test's, on a host of its own) gets a desktop of its own.
     State &s = state();
@@ -343,6 +351,13 @@ std::optional<host::Rect> placeOfSurface(host::SurfaceId surface) {
     for (const auto &[handle, shown] : state().windows)
         if (surface && shown.surface == surface) return shown.rect;
     return std::nullopt;
+}
+
+HWND windowClosedWithDesktop(host::SurfaceId surface) {
+    const DesktopSurface &d = state().desktop;
+    if (!d.surface || surface != d.surface) return nullptr;
+    const Window *main = firstUnownedShown();
+    return main ? main->handle : HWND(nullptr);
 }
 
 HWND windowOfSurface(host::SurfaceId surface) {

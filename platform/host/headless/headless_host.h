@@ -73,6 +73,10 @@ public:
     // Before the program starts: one screen-sized surface that the core
     // composes every window into, as on a host that wants only one.
     void setOneSurface(bool one) { oneSurface_ = one; }
+    // The screen takes another size, as the one window a host's desktop is
+    // composed into does when the user resizes it; the core sees it at its
+    // next look (a host then reports the desktop's surface Exposed).
+    void setScreen(host::Rect screen) { screen_ = screen; }
     // The surface's last frame, painted.
     host::Image pixels(const SurfaceRecord &surface) const;
     // The screen: the background, and the shown surfaces, lowest first,
