@@ -13,7 +13,9 @@
 // surface only (showsEachWindow): one full-screen SDL window that is the
 // desktop, into which the core composes every window and menu where it
 // stands.  The mouse is reported in its pixels, which are screen pixels,
-// for no surface; keys go to the core's active window.  Its app id is the
+// for no surface; keys go to the core's active window.  The window may be
+// resized (the core places the windows anew on it) and closed (the core
+// closes the program's main window).  Its app id is the
 // desktop entry's, org.example.Wheezle (SDL reads it from
 // SDL_VIDEO_WAYLAND_WMCLASS, which the user may set otherwise).  A
 // compositor that offers no seat is refused with one line before SDL
@@ -232,7 +234,8 @@ public:
 
     SurfaceId createSurface(const SurfaceOptions &options) override {
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-        if (oneSurface_) flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
+        // The desktop takes whatever size the user gives its window.
+        if (oneSurface_) flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
         if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         SDL_Window *window = SDL_CreateWindow(options.title.c_str(), options.rect.x, options.rect.y,
                                               std::max(1, options.rect.width), std::max(1, options.rect.height), flags);
