@@ -119,7 +119,8 @@ TEST_F(HostEventJourney, TheCloseGestureOnTheDesktopEndsTheProgram) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 a failed check, 3 no keyboard, 4 no Help, 5 no desktop, 6 still running";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1 a failed check, 3 no keyboard, 4 no Help, 5 no desktop, 6 still running";
     }
 }
 

@@ -45,6 +45,13 @@ void wz_play_samples(const float *samples, int frames, int rate);
 // core began to tell it (performance.now()'s clock).
 void wz_access_tree(const char *treeJson, int changes, double sinceMs);
 
+// ---- the tick probe, for tests ----
+// The interval the page's address asks the probe for (?tick-probe=MS), 0
+// for no probe.
+int wz_tick_probe_ms();
+// The probe ticked: ticks so far.
+void wz_probe_ticked(unsigned ticks);
+
 // ---- the end ----
 void wz_program_ended(int status);
 }

@@ -22,7 +22,9 @@
 // window.wheezleWindows() lists the shown surfaces as a window system
 // would (title, place, size), window.wheezleFirstFrameMs is when the first
 // was composed, and window.wheezleExitStatus is WinMain's result once the
-// program has ended.
+// program has ended.  For tests, an address with ?tick-probe=MS (1 to
+// 60000) starts the core's tick probe, and window.wheezleTicks counts its
+// ticks; without it there is no probe.
 //
 // Beside the canvas, access.js keeps the accessible mirror of the core's
 // windows; the page's keyboard focus is on its element of the focused
@@ -291,6 +293,15 @@ var LibraryWheezlePage = {
             }
         });
     },
+
+    wz_tick_probe_ms: function() {
+        var asked = new URLSearchParams(window.location.search).get('tick-probe');
+        if (asked === null || !/^[0-9]+$/.test(asked)) return 0;
+        var ms = parseInt(asked, 10);
+        return ms >= 1 && ms <= 60000 ? ms : 0;
+    },
+
+    wz_probe_ticked: function(ticks) { window.wheezleTicks = ticks; },
 
     wz_program_ended: function(status) {
         WZ.ended = true;
