@@ -13,11 +13,12 @@
 //   surface   a top-level window of the host: one per top-level Win32
 //             window (the iconic main window, each dialog) and one per open
 //             popup menu.  Placed in screen pixels.  The core keeps their
-//             stack: a host without a window manager paints them on its
-//             screen in the order the core gives (stackSurfaces); a host
-//             with one leaves the stacking to it.  A host that wants one
-//             surface only (showsEachWindow false) gets the whole screen
-//             as one, with the desktop and every window composed into it.
+//             stack: a host with a window manager leaves the stacking to
+//             it; the headless host records them in the order the core
+//             gives (stackSurfaces).  A host without a window manager (the
+//             page, Wayland) wants one surface only (showsEachWindow
+//             false): it gets the whole screen as one, with the desktop and
+//             every window composed into it.
 //   draw list what one surface shows, in surface pixels, painted in order.
 //   damage    the rects of a surface that changed since its last frame:
 //             the core finds them, and a host repaints only those.

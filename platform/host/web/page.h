@@ -1,6 +1,6 @@
 // What the web host asks of the page (page.js): the canvas that is the
-// screen, the pictures of the surfaces on it, input, sleeping and Web
-// Audio.  Coordinates are canvas pixels (device pixels).
+// screen, the desktop's pixels on it, input, sleeping and Web Audio.
+// Coordinates are canvas pixels (device pixels).
 #pragma once
 
 #include <cstdint>
@@ -11,18 +11,11 @@ extern "C" {
 int wz_screen_width();
 int wz_screen_height();
 double wz_device_pixel_ratio();
-// Paints the desktop and, lowest first, the shown surfaces: count triples
-// of (surface, x, y).
-void wz_compose(const int32_t *placed, int count);
 
-// ---- a surface's picture ----
-// The surface's title, as a window system shows it.
-void wz_surface_named(uint32_t surface, const char *titleUtf8);
-// The surface's picture is width x height; the rect (x, y, w, h) of it
-// becomes these pixels (RGBA bytes, row by row, w to a row).  A picture
-// of another size starts anew.
-void wz_surface_pixels(uint32_t surface, int width, int height, const uint8_t *rgba, int x, int y, int w, int h);
-void wz_surface_destroy(uint32_t surface);
+// ---- the desktop's pixels ----
+// The rect (x, y, w, h) of the canvas becomes these pixels (RGBA bytes,
+// row by row, w to a row).
+void wz_screen_pixels(const uint8_t *rgba, int x, int y, int w, int h);
 
 // ---- input and time ----
 // The next event into out[8] (see page.js for the layout): 1, or 0 once
