@@ -40,7 +40,7 @@ int playOnClick(host::Host &desktop) {
     host::DrawCommand fill;
     fill.rect = host::Rect{0, 0, 60, 60};
     fill.color = host::Color{200, 0, 0};
-    desktop.present(surface, host::DrawList{fill});
+    desktop.present(surface, host::DrawList{fill}, {fill.rect});
     desktop.showSurface(surface, true);
     host::InputEvent event;
     while (desktop.waitEvent(event, std::nullopt)) {

@@ -27,6 +27,7 @@ test_packages=(
     libgtest-dev libfreetype-dev                   # the tests; FreeType to check the built-in font against
     xvfb xdotool x11-utils imagemagick                # a real X server, driven and pictured
     weston                                            # a Wayland compositor, nested on Xvfb
+    libdecor-0-plugin-1-cairo                         # the frame, with its close button, SDL's windows get there
     python3-pytest python3-numpy python3-xlib         # the Python tests; measuring sound, the benchmarks' clicks
     wine wine32:i386                                  # the Windows build, run for real
     pulseaudio pulseaudio-utils                       # a sound server of the tests' own, parec

@@ -36,8 +36,8 @@ ctest --preset sanitized || status=1
 # with the sanitizers: LeakSanitizer at exit (tests/sanitizers/lsan.supp
 # holds the system libraries' own leaks), and a small quarantine, since the
 # tests hold resident memory flat and ASan's default one keeps 256 MB of
-# freed blocks by design.  The journeys on Wayland run in the release build
-# only: SDL 2.26's Wayland backend leaves allocations of its own and of
+# freed blocks by design.  The journeys on Wayland, and its desktop's window
+# closed, run in the release build only: SDL 2.26's Wayland backend leaves allocations of its own and of
 # libdecor's plugin (unloaded by then, so no suppression can name it) at a
 # normal exit.
 echo "== sanitized native build: the program in a real X server, with real sound servers"

@@ -13,12 +13,15 @@
 //   surface   a top-level window of the host: one per top-level Win32
 //             window (the iconic main window, each dialog) and one per open
 //             popup menu.  Placed in screen pixels.  The core keeps their
-//             stack: a host without a window manager paints them on its
-//             screen in the order the core gives (stackSurfaces); a host
-//             with one leaves the stacking to it.  A host that wants one
-//             surface only (showsEachWindow false) gets the whole screen
-//             as one, with the desktop and every window composed into it.
+//             stack: a host with a window manager leaves the stacking to
+//             it; the headless host records them in the order the core
+//             gives (stackSurfaces).  A host without a window manager (the
+//             page, Wayland) wants one surface only (showsEachWindow
+//             false): it gets the whole screen as one, with the desktop and
+//             every window composed into it.
 //   draw list what one surface shows, in surface pixels, painted in order.
+//   damage    the rects of a surface that changed since its last frame:
+//             the core finds them, and a host repaints only those.
 //   tone      a sine-like note of a frequency and a length, heard whole
 //             before playTone returns.
 #pragma once
@@ -112,7 +115,11 @@ public:
     virtual void destroySurface(SurfaceId surface) = 0;
     virtual void moveSurface(SurfaceId surface, Rect rect) = 0;
     virtual void showSurface(SurfaceId surface, bool shown) = 0;
-    virtual void present(SurfaceId surface, const DrawList &frame) = 0;
+    // The surface now shows frame.  damage lists the rects (surface pixels)
+    // where it differs from the frame presented before: the host need put
+    // only those on the screen.  It is the whole surface for a surface's
+    // first frame, after its size changed and when it is shown again.
+    virtual void present(SurfaceId surface, const DrawList &frame, const std::vector<Rect> &damage) = 0;
     // The surface of the active window: key events go to it from now on.
     // The core alone decides this; a host gives the keyboard to no surface
     // of its own accord (it only reports, with FocusLost, that the window

@@ -12,14 +12,21 @@
 // Then it opens the SDL host and installs it for the core.  Without a
 // display there is nothing to show the program on: one line on stderr and
 // exit status 1.
+//
+// For tests only: WHEEZLE_TICK_PROBE=MS (a whole number of ms, 1 to
+// 60000) starts the tick probe (user32/tick_probe.h) before WinMain, and
+// each of its ticks is a line "probe: tick N" on stderr.  Unset, or no
+// such number, there is no probe.
 #include <windows.h>
 
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
 #include "kernel32/program_module.h"
 #include "startup/signals.h"
+#include "user32/tick_probe.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -94,6 +101,17 @@ const char *programName(const char *argv0) {
     return slash ? slash + 1 : argv0;
 }
 
+void reportTick(unsigned ticks) { std::fprintf(stderr, "probe: tick %u\n", ticks); }
+
+void startTickProbeIfAsked() {
+    const char *asked = std::getenv("WHEEZLE_TICK_PROBE");
+    if (!asked || !*asked) return;
+    char *end = nullptr;
+    const long ms = std::strtol(asked, &end, 10);
+    if (*end != '\0' || ms < 1 || ms > 60000) return;
+    winapi::startTickProbe(UINT(ms), reportTick);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -114,6 +132,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     host::install(desktop.get());
+    startTickProbeIfAsked();
     std::string line = commandLine(argc, argv);
     const int status = WinMain(winapi::programInstance(), NULL, line.data(), SW_SHOWDEFAULT);
     host::install(nullptr);

@@ -9,7 +9,9 @@
 // window is first shown, moved, shown or hidden with it, and given a new
 // draw list when something on it changed, and destroyed once the window
 // is gone.  Nothing is presented twice: a frame equal to the last one is
-// not sent again.  It also tells the host which surface has the keyboard
+// not sent again, and a frame that is sent names the rects where it
+// differs from the last (damage.cpp), the whole surface when the host has
+// nothing of it to keep.  It also tells the host which surface has the keyboard
 // (the active window's), and the order of the shown surfaces: the core's
 // stack of windows (window_stack.cpp), lowest first, popup menus (shown on
 // the host's popup surfaces) at its top.
@@ -22,15 +24,20 @@
 // stack's order, are composed as one draw list.  It holds the keyboard for
 // good; the core sends keys to its active window.  The host is handed the
 // desktop's list only when it changed, and its painter repaints only the
-// commands that differ.
+// commands that differ.  When the host's screen (the desktop's window)
+// takes another size, the windows are placed anew on it first
+// (placement.cpp); the host's close gesture on the desktop closes the
+// program's main window (input.cpp).
 #include "user32/compositor.h"
 
 #include "kernel32/beep.h"
 #include "user32/accessible.h"
+#include "user32/damage.h"
 #include "user32/desktop_icon.h"
 #include "user32/frame.h"
 #include "user32/icons.h"
 #include "user32/paint.h"
+#include "user32/placement.h"
 #include "user32/window.h"
 
 #include <unordered_map>
@@ -38,18 +45,6 @@
 namespace winapi {
 
 namespace {
-
-bool sameCommand(const host::DrawCommand &a, const host::DrawCommand &b) {
-    return a.kind == b.kind && sameRect(a.rect, b.rect) && a.color.red == b.color.red &&
-           a.color.green == b.color.green && a.color.blue == b.color.blue && a.text == b.text && a.image == b.image;
-}
-
-bool sameFrame(const host::DrawList &a, const host::DrawList &b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!sameCommand(a[i], b[i])) return false;
-    return true;
-}
 
 void paintOwnArea(const Window &w, Painter &p) {
     if (w.windowClass && w.windowClass->paint) w.windowClass->paint(w, p);
@@ -165,15 +160,21 @@ void update(host::Host &host, Window &w) {
         w.dirty = true;
     }
     Shown &shown = found->second;
+    bool resized = false;
     if (!sameRect(shown.rect, w.rect)) {
         host.moveSurface(shown.surface, w.rect);
+        resized = shown.rect.width != w.rect.width || shown.rect.height != w.rect.height;
         shown.rect = w.rect;
         w.dirty = true;
     }
     if (wanted && w.dirty) {
         host::DrawList frame = paintTopLevel(w);
-        if (!shown.visible || !sameFrame(frame, shown.frame)) {
-            host.present(shown.surface, frame);
+        const Rect whole{0, 0, w.rect.width, w.rect.height};
+        if (!shown.visible || resized || shown.frame.empty()) {
+            host.present(shown.surface, frame, {whole});
+            shown.frame = std::move(frame);
+        } else if (!sameFrame(frame, shown.frame)) {
+            host.present(shown.surface, frame, damageBetween(shown.frame, frame, whole));
             shown.frame = std::move(frame);
         }
         w.dirty = false;
@@ -272,25 +273,30 @@ void presentDesktop(host::Host &host) {
         if (!d.surface) return;
         d.rect = screen;
         d.frame = composeDesktop(screen);
-        host.present(d.surface, d.frame);
+        host.present(d.surface, d.frame, {Rect{0, 0, screen.width, screen.height}});
         host.stackSurfaces({d.surface});
         host.showSurface(d.surface, true);
         host.giveKeyboard(d.surface);
         return;
     }
+    const Rect whole{0, 0, screen.width, screen.height};
+    host::DrawList frame = composeDesktop(screen);
     if (!sameRect(d.rect, screen)) {
         host.moveSurface(d.surface, screen);
         d.rect = screen;
-        d.frame.clear();
+        host.present(d.surface, frame, {whole});
+    } else if (!sameFrame(frame, d.frame)) {
+        host.present(d.surface, frame, damageBetween(d.frame, frame, whole));
     }
-    host::DrawList frame = composeDesktop(screen);
-    if (sameFrame(frame, d.frame)) return;
-    host.present(d.surface, frame);
     d.frame = std::move(frame);
 }
 
 void flushComposed(host::Host &host) {
     dropSurfacesOfGoneWindows(host);
+    // The desktop's window took another size: the windows are placed anew
+    // on it before they are composed.
+    if (const DesktopSurface &d = state().desktop; d.surface && !sameRect(d.rect, host.screen()))
+        placeOnResizedScreen(d.rect);
     // The desktop goes with the last window, so that a program started
     // again (a test's, on a host of its own) gets a desktop of its own.
     State &s = state();
@@ -325,11 +331,12 @@ int screenScale() { return std::max(1, host::current().pixelScale()); }
 
 void presentAgain(host::SurfaceId surface) {
     if (const DesktopSurface &d = state().desktop; d.surface && surface == d.surface) {
-        host::current().present(surface, d.frame);
+        host::current().present(surface, d.frame, {Rect{0, 0, d.rect.width, d.rect.height}});
         return;
     }
     for (const auto &[handle, shown] : state().windows)
-        if (shown.surface == surface && shown.visible) host::current().present(surface, shown.frame);
+        if (shown.surface == surface && shown.visible)
+            host::current().present(surface, shown.frame, {Rect{0, 0, shown.rect.width, shown.rect.height}});
 }
 
 host::SurfaceId surfaceOfWindow(HWND top) {
@@ -344,6 +351,13 @@ std::optional<host::Rect> placeOfSurface(host::SurfaceId surface) {
     for (const auto &[handle, shown] : state().windows)
         if (surface && shown.surface == surface) return shown.rect;
     return std::nullopt;
+}
+
+HWND windowClosedWithDesktop(host::SurfaceId surface) {
+    const DesktopSurface &d = state().desktop;
+    if (!d.surface || surface != d.surface) return nullptr;
+    const Window *main = firstUnownedShown();
+    return main ? main->handle : HWND(nullptr);
 }
 
 HWND windowOfSurface(host::SurfaceId surface) {

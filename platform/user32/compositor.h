@@ -26,6 +26,10 @@ int screenScale();
 host::SurfaceId surfaceOfWindow(HWND top);
 // The top-level window a surface shows, null for none.
 HWND windowOfSurface(host::SurfaceId surface);
+// The window that a close of the desktop's surface closes: the program's
+// main window (the first shown top-level window no other owns); null when
+// surface is not the desktop.
+HWND windowClosedWithDesktop(host::SurfaceId surface);
 // Where the host has a window's surface (screen pixels), for events
 // reported in its pixels; nothing for a surface of no window.
 std::optional<host::Rect> placeOfSurface(host::SurfaceId surface);

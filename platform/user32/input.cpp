@@ -21,7 +21,9 @@
 // leave the user stuck.
 //
 // Host requests: CloseRequest becomes WM_SYSCOMMAND SC_CLOSE for the
-// surface's window, Exposed presents it again, FocusLost cancels any
+// surface's window, or, on the desktop of one surface, WM_CLOSE for the
+// program's main window (the desktop going away ends the program, as a
+// close of its main window does); Exposed presents it again, FocusLost cancels any
 // capture (drags and held buttons end without acting).
 //
 // The layer's own modal loops (a tracked menu, a window being moved) take
@@ -233,6 +235,12 @@ bool translate(const host::InputEvent &ev, MSG &msg) {
         in.modifiers = ev.modifiers;
         return keyMessage(ev, msg);
     case Kind::CloseRequest: {
+        if (HWND main = windowClosedWithDesktop(ev.surface)) {
+            msg = MSG{};
+            msg.hwnd = main;
+            msg.message = WM_CLOSE;
+            return true;
+        }
         HWND top = windowOfSurface(ev.surface);
         Window *t = findWindow(top);
         if (!t || !t->enabled()) return false;

@@ -13,6 +13,11 @@
 //   icons                a row along the bottom of the screen from its left
 //                        end, as the old desktops arranged them; an icon
 //                        moved by the user stays where it was put
+//   a resized screen     icons that stood on the bottom row stand on the
+//                        new one at the same place along it; every window
+//                        is then moved in to lie on the screen as a dialog
+//                        is when it is placed, which keeps what the user
+//                        sees where a smaller screen can show it
 //   popup menus          dropped from the box they open from (or a point),
 //                        their top-left at its bottom-left corner; where
 //                        there is no room below they open upwards from its
@@ -95,6 +100,25 @@ Point iconSlotFor(HWND self) {
             if (w->iconPosition->x == p.x && w->iconPosition->y == p.y) taken = true;
         }
         if (!taken || slot >= kSlots) return p;
+    }
+}
+
+void placeOnResizedScreen(Rect before) {
+    const host::Rect screen = screenArea();
+    const Rect cell = desktopIconSize();
+    for (HWND top : topLevelWindows()) {
+        Window *w = findWindow(top);
+        if (!w) continue;
+        Rect r = w->rect;
+        int margin = 0;
+        if (w->iconic) {
+            if (r.y == bottom(before) - cell.height) r.y = bottom(screen) - cell.height;
+        } else {
+            margin = frameInsets(*w).border;
+        }
+        r = keepOnScreen(r, margin);
+        if (sameRect(r, w->rect)) continue;
+        MoveWindow(top, r.x, r.y, r.width, r.height, TRUE);
     }
 }
 

@@ -19,6 +19,11 @@ Rect dialogWindowRect(Rect client, const FrameInsets &in, HWND owner);
 // Where a window that becomes an icon stands, unless it already has a place.
 Point iconSlotFor(HWND self);
 
+// The screen, which was before, took another size: icons on its bottom row
+// move to the new bottom row, and every top-level window is moved to lie
+// on the screen as a new dialog would.
+void placeOnResizedScreen(Rect before);
+
 // A popup menu of this size dropped from anchor (screen pixels).
 Rect popupMenuRect(Rect anchor, int width, int height);
 

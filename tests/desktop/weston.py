@@ -11,7 +11,10 @@ Xvfb through weston's x11 backend, or headless.
         weston.env
 
 weston runs the kiosk shell: every window is full-screen on the output,
-with no panel, as on a desktop that is one window.  Each weston has a
+with no panel, as on a desktop that is one window.  WestonDesktop(shell=
+"desktop-shell.so") runs weston's desktop shell instead: a panel at the
+top, windows that leave full screen (mod+Shift+F), are maximised
+(mod+Shift+M) and closed from the frame libdecor draws.  Each weston has a
 runtime directory of its own (XDG_RUNTIME_DIR) and is ended by its pid,
 also after a failure.
 """
@@ -81,13 +84,13 @@ class HeadlessWeston(Weston):
 class WestonDesktop(XDesktop):
     """weston's output as a window on an Xvfb, driven with xdotool there."""
 
-    def __init__(self, size=None):
+    def __init__(self, size=None, shell="kiosk-shell.so"):
         if size:
             super().__init__(size)
         else:
             super().__init__()
         try:
-            self.weston = Weston(["--backend=x11-backend.so", "--shell=kiosk-shell.so", "--debug",
+            self.weston = Weston(["--backend=x11-backend.so", "--shell=" + shell, "--debug",
                                   "--width=%d" % self.size[0], "--height=%d" % self.size[1]], self.env)
             wait_for(lambda: self.xdotool("search", "--onlyvisible", "--class", "^Weston Compositor$"),
                      "weston's window on the X server")

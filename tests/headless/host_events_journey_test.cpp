@@ -1,12 +1,19 @@
 // What the window manager and the host may send besides the user's clicks
 // and keys: close gestures, exposures, lost focus, and events for surfaces
-// that are gone or never were.
+// that are gone or never were; on the desktop of one surface, its close
+// and a new size of its window.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "program_fixture.h"
+#include "user32/frame.h"
+#include "user32/window.h"
 
 namespace {
 
 using HostEventJourney = ProgramTest;
 using Kind = host::InputEvent::Kind;
+constexpr WPARAM kHelpCommand = 888;  // the keyboard's system menu's Help (res/resource.h)
 
 TEST_F(HostEventJourney, TheCloseGestureOnTheKeyboardClosesItAndOnTheIconEndsTheProgram) {
     start();
@@ -79,6 +86,96 @@ TEST_F(HostEventJourney, EventsForNoKnownSurfaceAreIgnored) {
     EXPECT_TRUE(IsWindow(dialog));
     clickControl(dialog, 124);
     EXPECT_EQ(tones(), (std::vector<Tone>{{1974, 250}}));
+}
+
+// The desktop of one surface going away is the session's end: the
+// program's main window is closed (WM_CLOSE), which ends WinMain with 0,
+// whatever dialog runs meanwhile.
+TEST_F(HostEventJourney, TheCloseGestureOnTheDesktopEndsTheProgram) {
+    struct Case {
+        const char *what;
+        int dialogs;  // opened from the icon first: the keyboard, then Help
+    };
+    for (const Case c : {Case{"the icon alone", 0}, Case{"the keyboard open", 1}, Case{"Help open", 2}}) {
+        SCOPED_TRACE(c.what);
+        // Each case a program of its own: a child process plays it.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::testing::GTEST_FLAG(throw_on_failure) = true;
+            host().setOneSurface(true);
+            start();
+            if (c.dialogs >= 1 && !openKeyboard()) _exit(3);
+            if (c.dialogs >= 2) {
+                post(keyboard(), WM_SYSCOMMAND, kHelpCommand, 0);
+                if (!help()) _exit(4);
+            }
+            const headless::SurfaceRecord *desktop = surfaceOf(mainWindow());
+            if (!desktop || desktop->rect.width != host().screen().width) _exit(5);
+            host().surfaceEvent(Kind::CloseRequest, desktop->id);
+            settle();
+            _exit(ended() && exitCode() == 0 ? 0 : 6);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1 a failed check, 3 no keyboard, 4 no Help, 5 no desktop, 6 still running";
+    }
+}
+
+// The window the desktop is composed into resized: the icon keeps to the
+// bottom row, dialogs are moved in to lie on the screen, and the desktop is
+// composed again whole at its new size.
+TEST_F(HostEventJourney, ADesktopOfANewSizePlacesTheWindowsOnItAnew) {
+    host().setOneSurface(true);
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    const RECT opened = screenRect(dialog);
+    const RECT icon = screenRect(mainWindow());
+    const headless::SurfaceRecord *desktop = surfaceOf(mainWindow());
+    ASSERT_NE(desktop, nullptr);
+    const int border = winapi::frameInsets(*winapi::findWindow(dialog)).border;
+    ASSERT_GT(border, 0);
+    struct Case {
+        const char *what;
+        host::Rect screen;
+    };
+    for (const Case c : {Case{"smaller", host::Rect{0, 0, 500, 400}}, Case{"larger", host::Rect{0, 0, 1280, 1024}}}) {
+        SCOPED_TRACE(c.what);
+        host().setScreen(c.screen);
+        const size_t presents = desktop->damages.size();
+        host().surfaceEvent(Kind::Exposed, desktop->id);
+        settle();
+        EXPECT_EQ(desktop->rect.width, c.screen.width);
+        EXPECT_EQ(desktop->rect.height, c.screen.height);
+        ASSERT_GT(desktop->damages.size(), presents);
+        const std::vector<host::Rect> &damage = desktop->damages.back();
+        ASSERT_EQ(damage.size(), 1u);
+        EXPECT_EQ(damage[0].width * damage[0].height, c.screen.width * c.screen.height) << "composed again whole";
+        const RECT nowIcon = screenRect(mainWindow());
+        EXPECT_EQ(nowIcon.left, icon.left) << "the icon keeps its place along the bottom row";
+        EXPECT_EQ(nowIcon.bottom, c.screen.height) << "on the bottom row";
+        EXPECT_EQ(nowIcon.right - nowIcon.left, icon.right - icon.left);
+        const RECT now = screenRect(dialog);
+        EXPECT_EQ(now.right - now.left, opened.right - opened.left) << "moved, not resized";
+        EXPECT_LE(now.right, c.screen.width - border);
+        EXPECT_LE(now.bottom, c.screen.height - border);
+        EXPECT_GE(now.left, 0);
+        EXPECT_GE(now.top, 0);
+    }
+    // Where a larger screen has room, a dialog stays where it stood.
+    const RECT shrunk = screenRect(dialog);
+    host().setScreen(host::Rect{0, 0, 1400, 1100});
+    host().surfaceEvent(Kind::Exposed, desktop->id);
+    settle();
+    EXPECT_EQ(screenRect(dialog).left, shrunk.left);
+    EXPECT_EQ(screenRect(dialog).top, shrunk.top);
+    // The icon still answers where it now stands.
+    post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    ASSERT_TRUE(openKeyboard()) << "the icon opens it again from its new place";
 }
 
 }  // namespace

@@ -233,6 +233,55 @@ TEST_F(KeyboardJourney, TheDialogIsPresentedAgainOnlyWhenItsPictureChanges) {
     EXPECT_EQ(surface->presents, presents + 2) << "and raised again";
 }
 
+// A key pushed and released with Space repaints the key and nothing else:
+// each present names damage inside the key's rectangle, whether the
+// dialog has a surface of its own or is composed into the desktop.
+class DamageJourney : public ProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DamageJourney, APushedKeyRepaintsOnlyItsRectangle) {
+    host().setOneSurface(GetParam());
+    start();
+    HWND dialog = openKeyboard();
+    ASSERT_TRUE(dialog);
+    HWND focused = GetFocus();
+    ASSERT_TRUE(focused) << "a key has the focus";
+    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    ASSERT_NE(surface, nullptr);
+    // The key in its surface's pixels.
+    const RECT key = screenRect(focused);
+    const RECT key_ = RECT{key.left - surface->rect.x, key.top - surface->rect.y, key.right - surface->rect.x,
+                           key.bottom - surface->rect.y};
+    const long area = long(surface->rect.width) * surface->rect.height;
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down ? "pushed" : "released");
+        const size_t before = surface->damages.size();
+        if (down)
+            host().keyDown(VK_SPACE);
+        else
+            host().keyUp(VK_SPACE);
+        settle();
+        ASSERT_GT(surface->damages.size(), before) << "the key was not presented again";
+        for (size_t i = before; i < surface->damages.size(); ++i) {
+            ASSERT_FALSE(surface->damages[i].empty()) << "a present that changed nothing";
+            long damaged = 0;
+            for (const host::Rect &r : surface->damages[i]) {
+                EXPECT_GE(r.x, key_.left);
+                EXPECT_GE(r.y, key_.top);
+                EXPECT_LE(r.x + r.width, key_.right);
+                EXPECT_LE(r.y + r.height, key_.bottom);
+                damaged += long(r.width) * r.height;
+            }
+            EXPECT_LT(damaged * 20, area) << "far less than the surface";
+        }
+    }
+    EXPECT_EQ(newTones().size(), 1u) << "the key's one tone";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowOrOneSurface, DamageJourney, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "OneSurface" : "EachWindow";
+                         });
+
 struct Command {
     WPARAM wParam;
     std::vector<Tone> heard;

@@ -83,10 +83,11 @@ void ProgramTest::drag(host::Point from, host::Point to, int steps) {
 }
 
 std::optional<host::Point> ProgramTest::iconPoint() const {
-    const headless::SurfaceRecord *icon = host_.shownSurfaceTitled("Wheezle");
-    EXPECT_NE(icon, nullptr) << "no icon on the desktop";
+    HWND icon = mainWindow();
+    EXPECT_TRUE(icon && IsWindowVisible(icon) && IsIconic(icon)) << "no icon on the desktop";
     if (!icon) return std::nullopt;
-    return host::Point{icon->rect.x + icon->rect.width / 2, icon->rect.y + 16};
+    const RECT r = screenRect(icon);
+    return host::Point{(r.left + r.right) / 2, r.top + 16};
 }
 
 void ProgramTest::clickIcon() {

@@ -39,18 +39,13 @@ in dialog units from the dialog's client origin.
                                      tone a journey makes must be expected
     expect exit STATUS               the program has ended so
     expect ticking DIALOG            a timer of a window on the dialog's
-                                     thread goes on ticking for a second,
-                                     where the build can put one there
-                                     (under Wine the driver's probe,
-                                     headless a window of the runner's).
-                                     The native and web builds cannot:
-                                     the program sets no timer and posts
-                                     nothing, the layer's one timer (a
-                                     scroll arrow held) stops when a menu
-                                     takes the mouse, and neither build
-                                     lets a test put a window on the
-                                     program's thread; their runners say
-                                     so and go on
+                                     thread goes on ticking for a second:
+                                     under Wine the driver's probe,
+                                     headless a window of the runner's,
+                                     natively and on the page the layer's
+                                     tick probe, which their runners start
+                                     the program with for such a journey
+                                     (WHEEZLE_TICK_PROBE, ?tick-probe=)
 """
 import glob
 import os

@@ -199,6 +199,16 @@ class Player:
             raise Failure("exit status %s, expected %d" % (status, step.status))
 
 
+# The interval of the tick probe (platform/user32/tick_probe.h), which the
+# native and web builds start the program with for a journey that expects
+# a timer to tick.
+TICK_PROBE_MS = 100
+
+
+def wants_tick_probe(journey):
+    return journey is not None and any(step.kind == "expect-ticking" for step in journey.steps)
+
+
 def forget_screenshots(directory, journey):
     """Removes a journey's pictures of an earlier run, so that a failure's
     picture from then is not taken for today's."""

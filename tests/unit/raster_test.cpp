@@ -1,14 +1,16 @@
 // The painter every host shows its surfaces with, in memory: a frame
-// repainted only where it differs from the last must give the very pixels
-// of a full repaint; text takes its colour by the dialog font's coverage,
+// repainted only in the damage the core finds (user32/damage.h) must give
+// the very pixels of a full repaint; text takes its colour by the dialog font's coverage,
 // clipped to its rect; pictures blend by their alpha.
 #include "host/raster/raster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "font/dialog_font.h"
+#include "user32/damage.h"
 
 namespace {
 
@@ -88,11 +90,15 @@ TEST_F(Raster, RepaintingWhatChangedGivesTheSamePixelsAsAFullRepaint) {
         host::raster::paint(kept.canvas(), last, scale);
         for (size_t i = 1; i < std::size(steps); ++i) {
             const DrawList next = keyboard(steps[i], icon_);
-            const Rect region = host::raster::changedRegion(last, next, whole);
+            const std::vector<Rect> damage = winapi::damageBetween(last, next, whole);
             // Only the keys that changed, never the whole frame.
-            EXPECT_GT(region.width, 0);
-            EXPECT_LT(region.width * region.height, whole.width * whole.height / 2) << "step " << i;
-            host::raster::paint(kept.canvas(), next, scale, &region);
+            ASSERT_FALSE(damage.empty()) << "step " << i;
+            int area = 0;
+            for (const Rect &region : damage) {
+                area += region.width * region.height;
+                host::raster::paint(kept.canvas(), next, scale, &region);
+            }
+            EXPECT_LT(area, whole.width * whole.height / 2) << "step " << i;
             Picture fresh(200, 120);
             host::raster::paint(fresh.canvas(), next, scale);
             EXPECT_EQ(kept.pixels, fresh.pixels) << "scale " << scale << ", step " << i;
@@ -101,27 +107,70 @@ TEST_F(Raster, RepaintingWhatChangedGivesTheSamePixelsAsAFullRepaint) {
     }
 }
 
-TEST_F(Raster, ChangedRegionCoversTheOldAndNewPlaceOfWhatMoved) {
+// Damage: the old and new place of each command that changed, merged where
+// they touch, and where a frame grew or shrank only what lies between the
+// commands the two frames share at their head and tail.
+TEST(Damage, CoversTheOldAndNewPlaceOfWhatChanged) {
     const Rect whole{0, 0, 200, 120};
-    const DrawList before{fill(whole, kFace), fill(Rect{10, 10, 20, 20}, kBlack)};
-    DrawList after = before;
-    EXPECT_EQ(host::raster::changedRegion(before, after, whole).width, 0) << "nothing changed";
+    const DrawList before{fill(whole, kFace), fill(Rect{10, 10, 20, 20}, kBlack), fill(Rect{150, 90, 10, 10}, kBlack)};
+    struct Case {
+        const char *what;
+        DrawList after;
+        std::vector<Rect> damage;
+    };
+    auto changed = [&](size_t at, const DrawCommand &command) {
+        DrawList after = before;
+        after[at] = command;
+        return after;
+    };
+    auto inserted = [&](size_t at, const DrawCommand &command) {
+        DrawList after = before;
+        after.insert(after.begin() + static_cast<long>(at), command);
+        return after;
+    };
+    DrawList shorter = before;
+    shorter.erase(shorter.begin() + 1);
+    DrawList bothMoved = changed(1, fill(Rect{50, 40, 20, 20}, kBlack));
+    bothMoved[2].rect = Rect{152, 92, 10, 10};
+    const Case cases[] = {
+        {"nothing changed", before, {}},
+        {"moved apart", changed(1, fill(Rect{50, 40, 20, 20}, kBlack)), {Rect{10, 10, 20, 20}, Rect{50, 40, 20, 20}}},
+        {"moved onto itself", changed(1, fill(Rect{20, 15, 20, 20}, kBlack)), {Rect{10, 10, 30, 25}}},
+        {"another colour", changed(1, fill(Rect{10, 10, 20, 20}, kWhite)), {Rect{10, 10, 20, 20}}},
+        {"partly off the surface",
+         changed(2, fill(Rect{190, 110, 30, 30}, kBlack)),
+         {Rect{150, 90, 10, 10}, Rect{190, 110, 10, 10}}},
+        {"one drawn on top", inserted(3, fill(Rect{0, 0, 1, 1}, kWhite)), {Rect{0, 0, 1, 1}}},
+        {"one drawn between", inserted(2, fill(Rect{100, 50, 5, 5}, kWhite)), {Rect{100, 50, 5, 5}}},
+        {"one taken away", shorter, {Rect{10, 10, 20, 20}}},
+        {"two moved", bothMoved, {Rect{10, 10, 20, 20}, Rect{50, 40, 20, 20}, Rect{150, 90, 12, 12}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rect> damage = winapi::damageBetween(before, c.after, whole);
+        ASSERT_EQ(damage.size(), c.damage.size());
+        for (const Rect &wanted : c.damage) {
+            const bool found = std::any_of(damage.begin(), damage.end(), [&](const Rect &r) {
+                return r.x == wanted.x && r.y == wanted.y && r.width == wanted.width && r.height == wanted.height;
+            });
+            EXPECT_TRUE(found) << wanted.x << "," << wanted.y << " " << wanted.width << "x" << wanted.height;
+        }
+    }
+}
 
-    after[1].rect = Rect{50, 40, 20, 20};
-    const Rect moved = host::raster::changedRegion(before, after, whole);
-    EXPECT_EQ(moved.x, 10);
-    EXPECT_EQ(moved.y, 10);
-    EXPECT_EQ(moved.width, 60);
-    EXPECT_EQ(moved.height, 50);
-
-    after = before;
-    after[1].color = kWhite;  // the same place, another colour
-    EXPECT_EQ(host::raster::changedRegion(before, after, whole).width, 20);
-
-    after.push_back(fill(Rect{0, 0, 1, 1}, kWhite));
-    const Rect longer = host::raster::changedRegion(before, after, whole);
-    EXPECT_EQ(longer.width, whole.width);
-    EXPECT_EQ(longer.height, whole.height);
+TEST(Damage, ManyScatteredChangesBecomeOneBox) {
+    const Rect whole{0, 0, 200, 120};
+    DrawList before, after;
+    for (int i = 0; i < 20; ++i) {
+        before.push_back(fill(Rect{i * 10, i * 5, 4, 4}, kBlack));
+        after.push_back(fill(Rect{i * 10, i * 5, 4, 4}, kWhite));
+    }
+    const std::vector<Rect> damage = winapi::damageBetween(before, after, whole);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0].x, 0);
+    EXPECT_EQ(damage[0].y, 0);
+    EXPECT_EQ(damage[0].width, 194);
+    EXPECT_EQ(damage[0].height, 99);
 }
 
 TEST(RasterText, InkStaysInTheTextsBoxAndItsRect) {

@@ -57,7 +57,7 @@ class WaylandBuild(NativeBuild):
             forget_screenshots(self.screenshots, journey.name)
             if self.results:
                 pictures.forget(self.results, self.name, journey.name)
-        self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.extra_env)
+        self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.program_env(journey))
         self.sight = Sight(self.scale, self.program.font["height"], self.program.base_units)
         self.desk.xdotool("mousemove", self.desk.size[0] // 2, self.desk.size[1] // 2)
         self.wait_shown("icon")

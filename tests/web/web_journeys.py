@@ -15,8 +15,10 @@ and so the layer's pixel scale (results as web-2x); only the journeys that
 take a picture are played then unless others are named.
 """
 import argparse
+import json
 import os
 import sys
+import time
 
 from tests.web import browser
 from tests.journeys import pictures
@@ -58,14 +60,19 @@ class WebBuild(Gestures):
             forget_screenshots(self.screenshots, journey.name)
             if self.results:
                 pictures.forget(self.results, self.name, journey.name)
-        if self.page.browser is None:
+        # The tick probe only where the journey asks a timer to tick.
+        probe = runner.wants_tick_probe(self.journey)
+        fresh = self.page.browser is None
+        if fresh:
             self.page.start(scale=self.scale)
             self.page.devtools.call("Accessibility.enable")
-        else:
-            self.page.devtools.call("Page.navigate", url=self.page.url)
+        if not fresh or probe:
+            url = self.page.url + ("?tick-probe=%d" % runner.TICK_PROBE_MS if probe else "")
+            self.page.devtools.call("Page.navigate", url=url)
             wait_for(lambda: self.page.devtools.evaluate(
-                "document.readyState === 'complete' && window.wheezleExitStatus === undefined && "
-                "!!window.wheezleWindows && window.wheezleWindows().length > 0"), "the page anew")
+                "document.readyState === 'complete' && location.href === %s && "
+                "window.wheezleExitStatus === undefined && "
+                "!!window.wheezleWindows && window.wheezleWindows().length > 0" % json.dumps(url)), "the page anew")
         self.page.wait_window("icon")
         # This journey's tones are those recorded from now on.
         self.first_sample = len(self.page.samples())
@@ -156,6 +163,14 @@ class WebBuild(Gestures):
 
     def heard(self):
         return self._finished()
+
+    def timer_ticks(self, dialog, seconds):
+        """The tick probe's timer on the program's thread, as the page
+        counts its ticks."""
+        count = lambda: self.page.devtools.evaluate("window.wheezleTicks || 0")  # noqa: E731
+        before = count()
+        time.sleep(seconds)
+        return count() - before, int(seconds * 1000 / runner.TICK_PROBE_MS)
 
 
 def main():

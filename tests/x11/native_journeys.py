@@ -17,6 +17,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 from tests.journeys import pictures
 from tests.journeys import runner
@@ -58,12 +59,19 @@ class NativeBuild(Gestures):
             forget_screenshots(self.screenshots, journey.name)
             if self.results:
                 pictures.forget(self.results, self.name, journey.name)
-        self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.extra_env)
+        self.program = NativeProgram(self.program_path, self.desk, self.tmp, self.program_env(journey))
         # A person starts once the icon is there and drawn.  (A double-click
         # within moments of its window appearing is at times taken for a
         # single click: about one start in five here.)
         self.wait_shown("icon")
         self.desk.still()
+
+    def program_env(self, journey):
+        """The program's environment: the tick probe only where the journey
+        asks a timer to tick."""
+        if not runner.wants_tick_probe(journey):
+            return self.extra_env
+        return dict(self.extra_env, WHEEZLE_TICK_PROBE=str(runner.TICK_PROBE_MS))
 
     def stop(self):
         if self.program:
@@ -145,6 +153,14 @@ class NativeBuild(Gestures):
 
     def heard(self):
         return self.program.sound.finished_tones()
+
+    def timer_ticks(self, dialog, seconds):
+        """The tick probe's timer on the program's thread, counted by the
+        lines it writes on stderr."""
+        before = len(self.program.host_lines("probe: tick "))
+        time.sleep(seconds)
+        after = len(self.program.host_lines("probe: tick "))
+        return after - before, int(seconds * 1000 / runner.TICK_PROBE_MS)
 
 
 def main():

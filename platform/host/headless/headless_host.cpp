@@ -16,7 +16,8 @@
 //   Scale     1 unless the test asks for another (setPixelScale, before
 //             the program starts).
 //   Records   every surface (rect, title, popup, shown, destroyed, its last
-//             draw list, how often it was presented) and every tone
+//             draw list, how often it was presented and the damage each
+//             present named) and every tone
 //             (frequency, length, start on the virtual clock).
 //   Pixels    on request: a surface's last frame, or the screen with every
 //             shown surface where it stands, painted by the painter every
@@ -67,11 +68,12 @@ void HeadlessHost::showSurface(host::SurfaceId id, bool shown) {
     it->second.shown = shown;
 }
 
-void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame) {
+void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame, const std::vector<host::Rect> &damage) {
     auto it = surfaces_.find(id);
     if (it == surfaces_.end() || it->second.destroyed) return;
     it->second.frame = frame;
     ++it->second.presents;
+    it->second.damages.push_back(damage);
 }
 
 void HeadlessHost::giveKeyboard(host::SurfaceId id) {

@@ -27,6 +27,8 @@ struct SurfaceRecord {
     bool destroyed = false;
     host::DrawList frame;
     int presents = 0;
+    // The damage each present named, in the order they came.
+    std::vector<std::vector<host::Rect>> damages;
 };
 
 struct ToneRecord {
@@ -45,7 +47,7 @@ public:
     void destroySurface(host::SurfaceId surface) override;
     void moveSurface(host::SurfaceId surface, host::Rect rect) override;
     void showSurface(host::SurfaceId surface, bool shown) override;
-    void present(host::SurfaceId surface, const host::DrawList &frame) override;
+    void present(host::SurfaceId surface, const host::DrawList &frame, const std::vector<host::Rect> &damage) override;
     void giveKeyboard(host::SurfaceId surface) override;
     int pixelScale() const override { return scale_; }
     bool showsEachWindow() const override { return !oneSurface_; }
@@ -71,6 +73,10 @@ public:
     // Before the program starts: one screen-sized surface that the core
     // composes every window into, as on a host that wants only one.
     void setOneSurface(bool one) { oneSurface_ = one; }
+    // The screen takes another size, as the one window a host's desktop is
+    // composed into does when the user resizes it; the core sees it at its
+    // next look (a host then reports the desktop's surface Exposed).
+    void setScreen(host::Rect screen) { screen_ = screen; }
     // The surface's last frame, painted.
     host::Image pixels(const SurfaceRecord &surface) const;
     // The screen: the background, and the shown surfaces, lowest first,

@@ -11,9 +11,9 @@
 // rect paints nothing outside; nothing else can fail.
 //
 // A new frame usually differs from the last in one control (a key pushed
-// and released); changedRegion() finds the rect that covers every command
-// that differs, and paint() replays the whole frame clipped to it, which
-// gives the same pixels there as a full repaint at a fraction of the cost.
+// and released); the core names the rects that changed (its damage), and
+// paint() replays the whole frame clipped to each, which gives the same
+// pixels there as a full repaint at a fraction of the cost.
 // Blending rounds to the nearest value, so every host that plays the same
 // list gets the same pixels.
 
@@ -38,20 +38,6 @@ Rect intersect(const Rect &a, const Rect &b) {
 }
 
 bool empty(const Rect &r) { return r.width <= 0 || r.height <= 0; }
-
-void grow(Rect &region, const Rect &r) {
-    if (empty(r)) return;
-    if (empty(region)) {
-        region = r;
-        return;
-    }
-    const int right = std::max(region.x + region.width, r.x + r.width);
-    const int bottom = std::max(region.y + region.height, r.y + r.height);
-    region.x = std::min(region.x, r.x);
-    region.y = std::min(region.y, r.y);
-    region.width = right - region.x;
-    region.height = bottom - region.y;
-}
 
 // ---- pixels -----------------------------------------------------------------
 
@@ -120,12 +106,6 @@ void picture(const Canvas &target, const DrawCommand &command, const Rect &clip)
     }
 }
 
-bool same(const DrawCommand &a, const DrawCommand &b) {
-    return a.kind == b.kind && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.width == b.rect.width &&
-           a.rect.height == b.rect.height && a.color.red == b.color.red && a.color.green == b.color.green &&
-           a.color.blue == b.color.blue && a.text == b.text && a.image == b.image;
-}
-
 }  // namespace
 
 void paint(const Canvas &target, const DrawList &frame, int scale, const Rect *region) {
@@ -147,18 +127,6 @@ void paint(const Canvas &target, const DrawList &frame, int scale, const Rect *r
             break;
         }
     }
-}
-
-Rect changedRegion(const DrawList &before, const DrawList &after, const Rect &bounds) {
-    if (before.size() != after.size()) return bounds;
-    Rect region{0, 0, 0, 0};
-    for (size_t i = 0; i < after.size(); ++i) {
-        if (!same(before[i], after[i])) {
-            grow(region, before[i].rect);
-            grow(region, after[i].rect);
-        }
-    }
-    return region;
 }
 
 }  // namespace host::raster

@@ -21,9 +21,4 @@ struct Canvas {
 // size), only inside region when one is given.
 void paint(const Canvas &target, const DrawList &frame, int scale, const Rect *region = nullptr);
 
-// The bounding rect of what differs between two frames (the old and the
-// new place of each changed command); empty when they are the same; the
-// whole of bounds when the frames have different lengths.
-Rect changedRegion(const DrawList &before, const DrawList &after, const Rect &bounds);
-
 }  // namespace host::raster

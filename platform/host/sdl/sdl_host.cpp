@@ -13,7 +13,9 @@
 // surface only (showsEachWindow): one full-screen SDL window that is the
 // desktop, into which the core composes every window and menu where it
 // stands.  The mouse is reported in its pixels, which are screen pixels,
-// for no surface; keys go to the core's active window.  Its app id is the
+// for no surface; keys go to the core's active window.  The window may be
+// resized (the core places the windows anew on it) and closed (the core
+// closes the program's main window).  Its app id is the
 // desktop entry's, org.example.Wheezle (SDL reads it from
 // SDL_VIDEO_WAYLAND_WMCLASS, which the user may set otherwise).  A
 // compositor that offers no seat is refused with one line before SDL
@@ -78,9 +80,8 @@ struct Surface {
     Rect rect;
     bool popup = false;
     bool shown = false;
-    bool presented = false;         // the window surface holds lastFrame
-    SDL_Surface *pixels = nullptr;  // the window surface lastFrame is in
-    DrawList lastFrame;
+    bool presented = false;         // the window surface holds the last frame
+    SDL_Surface *pixels = nullptr;  // the window surface the last frame is in
 };
 
 // An image viewed as an SDL surface without copying (the caller frees the
@@ -233,7 +234,8 @@ public:
 
     SurfaceId createSurface(const SurfaceOptions &options) override {
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-        if (oneSurface_) flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
+        // The desktop takes whatever size the user gives its window.
+        if (oneSurface_) flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
         if (options.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         SDL_Window *window = SDL_CreateWindow(options.title.c_str(), options.rect.x, options.rect.y,
                                               std::max(1, options.rect.width), std::max(1, options.rect.height), flags);
@@ -304,23 +306,22 @@ public:
         SDL_SetWindowInputFocus(surface->window);
     }
 
-    void present(SurfaceId id, const DrawList &frame) override { presentFrame(id, frame); }
-
-    void presentFrame(SurfaceId id, const DrawList &frame) {
+    void present(SurfaceId id, const DrawList &frame, const std::vector<Rect> &damage) override {
         Surface *surface = find(id);
         if (!surface) return;
         SDL_Surface *pixels = SDL_GetWindowSurface(surface->window);
         if (!pixels) return;
-        const Rect whole{0, 0, pixels->w, pixels->h};
         // A new or resized window surface holds nothing of the last frame.
         const bool kept = surface->presented && surface->pixels == pixels;
-        const Rect region = kept ? raster::changedRegion(surface->lastFrame, frame, whole) : whole;
-        if (region.width > 0 && region.height > 0) {
-            paintInto(pixels, frame, region);
-            const SDL_Rect update{region.x, region.y, region.width, region.height};
-            SDL_UpdateWindowSurfaceRects(surface->window, &update, 1);
+        std::vector<SDL_Rect> updates;
+        const SDL_Rect whole{0, 0, pixels->w, pixels->h};
+        for (const Rect &r : kept ? damage : std::vector<Rect>{Rect{0, 0, pixels->w, pixels->h}}) {
+            SDL_Rect update{r.x, r.y, r.width, r.height};
+            if (!SDL_IntersectRect(&update, &whole, &update)) continue;
+            paintInto(pixels, frame, Rect{update.x, update.y, update.w, update.h});
+            updates.push_back(update);
         }
-        surface->lastFrame = frame;
+        if (!updates.empty()) SDL_UpdateWindowSurfaceRects(surface->window, updates.data(), int(updates.size()));
         surface->pixels = pixels;
         surface->presented = true;
     }

@@ -1,6 +1,6 @@
 // What the web host asks of the page (page.js): the canvas that is the
-// screen, the pictures of the surfaces on it, input, sleeping and Web
-// Audio.  Coordinates are canvas pixels (device pixels).
+// screen, the desktop's pixels on it, input, sleeping and Web Audio.
+// Coordinates are canvas pixels (device pixels).
 #pragma once
 
 #include <cstdint>
@@ -11,18 +11,11 @@ extern "C" {
 int wz_screen_width();
 int wz_screen_height();
 double wz_device_pixel_ratio();
-// Paints the desktop and, lowest first, the shown surfaces: count triples
-// of (surface, x, y).
-void wz_compose(const int32_t *placed, int count);
 
-// ---- a surface's picture ----
-// The surface's title, as a window system shows it.
-void wz_surface_named(uint32_t surface, const char *titleUtf8);
-// The surface's picture is width x height; the rect (x, y, w, h) of it
-// becomes these pixels (RGBA bytes, row by row, w to a row).  A picture
-// of another size starts anew.
-void wz_surface_pixels(uint32_t surface, int width, int height, const uint8_t *rgba, int x, int y, int w, int h);
-void wz_surface_destroy(uint32_t surface);
+// ---- the desktop's pixels ----
+// The rect (x, y, w, h) of the canvas becomes these pixels (RGBA bytes,
+// row by row, w to a row).
+void wz_screen_pixels(const uint8_t *rgba, int x, int y, int w, int h);
 
 // ---- input and time ----
 // The next event into out[8] (see page.js for the layout): 1, or 0 once
@@ -44,6 +37,13 @@ void wz_play_samples(const float *samples, int frames, int rate);
 // the changes named (user32/accessible.h's Change bits); sinceMs is when the
 // core began to tell it (performance.now()'s clock).
 void wz_access_tree(const char *treeJson, int changes, double sinceMs);
+
+// ---- the tick probe, for tests ----
+// The interval the page's address asks the probe for (?tick-probe=MS), 0
+// for no probe.
+int wz_tick_probe_ms();
+// The probe ticked: ticks so far.
+void wz_probe_ticked(unsigned ticks);
 
 // ---- the end ----
 void wz_program_ended(int status);

@@ -1,7 +1,8 @@
 // The page's side of the web host (see web_host.cpp and page.h): the
-// canvas that is the screen, each surface's picture (pixels the host
-// painted, put on an offscreen canvas as they come), input, sleeping and
-// Web Audio.  Linked into wheezle.js as an emscripten JS library.
+// canvas that is the screen, the desktop the core composes on it (the
+// pixels the host painted, put on it rect by rect as they come), input,
+// sleeping and Web Audio.  Linked into wheezle.js as an emscripten JS
+// library.
 //
 // Events go into one queue, in the order they happened; wz_wait_event
 // takes the next one at once, or sleeps (ASYNCIFY) until one arrives or
@@ -19,10 +20,14 @@
 // the browser's window, and a desktop may keep Alt+Space for its own window
 // menu; the system-menu box of a caption always works with the mouse.
 //
-// window.wheezleWindows() lists the shown surfaces as a window system
-// would (title, place, size), window.wheezleFirstFrameMs is when the first
-// was composed, and window.wheezleExitStatus is WinMain's result once the
-// program has ended.
+// window.wheezleWindows() lists the core's shown top-level windows, lowest
+// first, as a window system would (title, place, size in canvas pixels),
+// read off the accessible tree the core last told (access.js); a menu's
+// title is empty.  window.wheezleFirstFrameMs is when the first pixels
+// were put on the canvas, and window.wheezleExitStatus is WinMain's result once the
+// program has ended.  For tests, an address with ?tick-probe=MS (1 to
+// 60000) starts the core's tick probe, and window.wheezleTicks counts its
+// ticks; without it there is no probe.
 //
 // Beside the canvas, access.js keeps the accessible mirror of the core's
 // windows; the page's keyboard focus is on its element of the focused
@@ -37,9 +42,6 @@ var LibraryWheezlePage = {
     $WZ: {
         canvas: null,
         context: null,
-        surfaces: {},
-        titles: {},
-        shown: [],
         queue: [],
         waiter: null,
         audio: null,
@@ -75,9 +77,9 @@ var LibraryWheezlePage = {
             canvas.addEventListener('keyup', function(e) { WZ.key(5, e); });
             canvas.addEventListener('blur', function(e) { WZ.focusLeaving(e); });
             canvas.focus({preventScroll: true});
-            // What a window system tells about its windows: the shown
-            // surfaces, lowest first, with their titles and canvas rects.
-            window.wheezleWindows = function() { return WZ.shown; };
+            // What a window system tells about its windows: the core's shown
+            // top-level windows, lowest first, with their titles and rects.
+            window.wheezleWindows = function() { return WZ.windows(); };
         },
 
         // One canvas pixel per device pixel, filling the window.
@@ -169,13 +171,11 @@ var LibraryWheezlePage = {
             }
         },
 
-        surface: function(id) {
-            var surface = WZ.surfaces[id];
-            if (!surface) {
-                var canvas = document.createElement('canvas');
-                surface = WZ.surfaces[id] = {canvas: canvas, context: canvas.getContext('2d')};
-            }
-            return surface;
+        windows: function() {
+            if (WZ.ended || typeof WZA === 'undefined' || !WZA.pending) return [];
+            return JSON.parse(WZA.pending).w.map(function(node) {
+                return {title: node.n, x: node.x, y: node.y, width: node.w, height: node.h};
+            });
         },
 
         showEnd: function() {
@@ -196,41 +196,13 @@ var LibraryWheezlePage = {
     wz_screen_height: function() { return WZ.canvas.height; },
     wz_device_pixel_ratio: function() { return window.devicePixelRatio || 1; },
 
-    wz_surface_named: function(id, title) { WZ.titles[id] = UTF8ToString(title); },
-
-    wz_compose: function(placed, count) {
-        var c = WZ.context;
-        c.fillStyle = WZ.desktop;
-        c.fillRect(0, 0, WZ.canvas.width, WZ.canvas.height);
-        WZ.shown = [];
-        for (var i = 0; i < count; ++i) {
-            var id = HEAP32[(placed >> 2) + 3 * i];
-            var x = HEAP32[(placed >> 2) + 3 * i + 1], y = HEAP32[(placed >> 2) + 3 * i + 2];
-            var surface = WZ.surfaces[id];
-            if (!surface) continue;
-            c.drawImage(surface.canvas, x, y);
-            WZ.shown.push({title: WZ.titles[id] || '', x: x, y: y, width: surface.canvas.width,
-                           height: surface.canvas.height});
-        }
-        if (!WZ.firstFrameMs && count > 0) {
+    wz_screen_pixels: function(rgba, x, y, w, h) {
+        var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4).slice(), w, h);
+        WZ.context.putImageData(data, x, y);
+        if (!WZ.firstFrameMs) {
             WZ.firstFrameMs = performance.now();
             window.wheezleFirstFrameMs = WZ.firstFrameMs;
         }
-    },
-
-    wz_surface_pixels: function(id, width, height, rgba, x, y, w, h) {
-        var surface = WZ.surface(id);
-        if (surface.canvas.width !== width || surface.canvas.height !== height) {
-            surface.canvas.width = width;
-            surface.canvas.height = height;
-        }
-        var data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4).slice(), w, h);
-        surface.context.putImageData(data, x, y);
-    },
-
-    wz_surface_destroy: function(id) {
-        delete WZ.surfaces[id];
-        delete WZ.titles[id];
     },
 
     wz_wait_event: function(out, timeoutMs) {
@@ -291,6 +263,15 @@ var LibraryWheezlePage = {
             }
         });
     },
+
+    wz_tick_probe_ms: function() {
+        var asked = new URLSearchParams(window.location.search).get('tick-probe');
+        if (asked === null || !/^[0-9]+$/.test(asked)) return 0;
+        var ms = parseInt(asked, 10);
+        return ms >= 1 && ms <= 60000 ? ms : 0;
+    },
+
+    wz_probe_ticked: function(ticks) { window.wheezleTicks = ticks; },
 
     wz_program_ended: function(status) {
         WZ.ended = true;

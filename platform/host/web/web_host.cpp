@@ -1,13 +1,16 @@
 // The web host: the Win32 core in a browser page, one canvas as the screen.
 //
-// Surfaces are pictures on that canvas.  Each keeps its own offscreen
-// picture, painted from its draw list when presented by the painter every
-// host uses (host/raster, text from the core's dialog font), so the page
-// shows the native build's very pixels; the page then composes the desktop
-// colour and the shown surfaces where the core placed them, lowest first in
-// the order the core stacked them.  The page has no window manager: the
-// mouse is reported in canvas pixels, which are screen pixels, for the core
-// to find the window under it; keys go to the core's active window.
+// The page has no window manager, so the host asks for one surface only
+// (showsEachWindow false): the desktop, the size of the canvas, into which
+// the core composes every window and menu where it stands.  Its picture is
+// kept in memory, painted in each frame's damaged rects by the painter
+// every host uses (host/raster, text from the core's dialog font), and
+// only those rects are put on the canvas, so the page shows the native
+// build's very pixels.  The mouse is reported in canvas pixels, which are
+// screen pixels, for no surface: the core finds the window under it; keys
+// go to the core's active window.  A new size of the canvas (the browser's
+// window resized) is reported as the desktop exposed: the core then places
+// the windows on it anew and composes it again whole.
 //
 // The modal loops of the program (its message loop, dialog boxes, Beep)
 // run as written: waitEvent and playTone sleep in the page (ASYNCIFY
@@ -27,14 +30,12 @@
 #include "host/raster/raster.h"
 #include "host/tone/tone.h"
 #include "host/web/page.h"
-#include "host/web/utf8.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -56,16 +57,14 @@ enum PageEvent : int32_t {
     PageResized = 7,
 };
 
-struct Surface {
+// The desktop's picture as last presented, width x height.
+struct Desktop {
+    SurfaceId id = 0;
     Rect rect;
-    bool popup = false;
-    bool shown = false;
-    // The picture as last presented: lastFrame painted, width x height.
     bool presented = false;
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    DrawList lastFrame;
 };
 
 // The Win32 virtual key of a DOM keyCode (which browsers give in the same
@@ -108,61 +107,38 @@ public:
 
     Rect screen() const override { return Rect{0, 0, wz_screen_width(), wz_screen_height()}; }
 
+    // The core asks for the desktop alone; a surface asked for anew
+    // replaces it.
     SurfaceId createSurface(const SurfaceOptions &options) override {
-        const SurfaceId id = nextSurface_++;
-        Surface &surface = surfaces_[id];
-        surface.rect = options.rect;
-        surface.popup = options.popup;
-        wz_surface_named(id, utf8Of(options.title).c_str());
-        return id;
+        desktop_ = Desktop{};
+        desktop_.id = nextSurface_++;
+        desktop_.rect = options.rect;
+        return desktop_.id;
     }
 
     void destroySurface(SurfaceId id) override {
-        auto it = surfaces_.find(id);
-        if (it == surfaces_.end()) return;
-        const bool shown = it->second.shown;
-        surfaces_.erase(it);
-        wz_surface_destroy(id);
-        if (keyboard_ == id) keyboard_ = 0;
-        if (shown) compose();
+        if (id == desktop_.id) desktop_ = Desktop{};
     }
 
     void moveSurface(SurfaceId id, Rect rect) override {
-        Surface *surface = find(id);
-        if (!surface) return;
-        surface->rect = rect;
-        if (surface->shown) compose();
+        if (id == desktop_.id) desktop_.rect = rect;
     }
 
-    void showSurface(SurfaceId id, bool shown) override {
-        Surface *surface = find(id);
-        if (!surface || surface->shown == shown) return;
-        surface->shown = shown;
-        compose();
-    }
+    // The canvas is always shown.
+    void showSurface(SurfaceId, bool) override {}
 
-    void giveKeyboard(SurfaceId id) override {
-        Surface *surface = find(id);
-        if (!surface || surface->popup) return;
-        keyboard_ = id;
-    }
+    // Keys go to the core's active window; the page keeps the keyboard.
+    void giveKeyboard(SurfaceId) override {}
 
-    void stackSurfaces(const std::vector<SurfaceId> &lowestFirst) override {
-        stack_ = lowestFirst;
-        compose();
-    }
+    void stackSurfaces(const std::vector<SurfaceId> &) override {}
 
-    void present(SurfaceId id, const DrawList &frame) override {
-        Surface *surface = find(id);
-        if (!surface) return;
-        paint(id, *surface, frame);
-        if (surface->shown) compose();
+    void present(SurfaceId id, const DrawList &frame, const std::vector<Rect> &damage) override {
+        if (id == desktop_.id) paint(frame, damage);
     }
 
     int pixelScale() const override { return scale_; }
 
-    // The page composes the surfaces on its canvas itself.
-    bool showsEachWindow() const override { return true; }
+    bool showsEachWindow() const override { return false; }
 
     // ---- time and input ----
 
@@ -204,55 +180,39 @@ public:
 private:
     static int chooseScale() { return std::clamp(int(std::lround(wz_device_pixel_ratio())), 1, 4); }
 
-    Surface *find(SurfaceId id) {
-        auto it = surfaces_.find(id);
-        return it == surfaces_.end() ? nullptr : &it->second;
-    }
-
-    // The shown surfaces in the core's order.
-    void compose() {
-        std::vector<int32_t> placed;
-        for (SurfaceId id : stack_) {
-            const Surface *surface = find(id);
-            if (!surface || !surface->shown) continue;
-            placed.push_back(int32_t(id));
-            placed.push_back(surface->rect.x);
-            placed.push_back(surface->rect.y);
-        }
-        wz_compose(placed.data(), int(placed.size() / 3));
-    }
-
-    // The surface's picture, painted where the frame differs from the last
-    // one, and those pixels handed to the page (as RGBA bytes, the
-    // canvas's own layout).
-    void paint(SurfaceId id, Surface &surface, const DrawList &frame) {
-        const int width = std::max(1, surface.rect.width), height = std::max(1, surface.rect.height);
+    // The desktop's picture, painted in the damaged rects (all of it when
+    // it has none of the right size yet), and each rect's pixels put on the
+    // canvas (as RGBA bytes, the canvas's own layout).
+    void paint(const DrawList &frame, const std::vector<Rect> &damage) {
+        Desktop &d = desktop_;
+        const int width = std::max(1, d.rect.width), height = std::max(1, d.rect.height);
         const Rect whole{0, 0, width, height};
-        const bool kept = surface.presented && surface.width == width && surface.height == height;
+        const bool kept = d.presented && d.width == width && d.height == height;
         if (!kept) {
-            surface.width = width;
-            surface.height = height;
-            surface.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
+            d.width = width;
+            d.height = height;
+            d.pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
         }
-        const Rect region = kept ? raster::changedRegion(surface.lastFrame, frame, whole) : whole;
-        surface.lastFrame = frame;
-        surface.presented = true;
-        if (region.width <= 0 || region.height <= 0) return;
-        raster::paint(raster::Canvas{surface.pixels.data(), width, height, width}, frame, scale_, &region);
-        const Rect r{std::max(0, region.x), std::max(0, region.y), 0, 0};
-        const int right = std::min(width, region.x + region.width), bottom = std::min(height, region.y + region.height);
-        if (right <= r.x || bottom <= r.y) return;
-        rgba_.resize(size_t(right - r.x) * size_t(bottom - r.y) * 4);
-        uint8_t *out = rgba_.data();
-        for (int y = r.y; y < bottom; ++y)
-            for (int x = r.x; x < right; ++x) {
-                const uint32_t pixel = surface.pixels[size_t(y) * size_t(width) + size_t(x)];
-                *out++ = uint8_t(pixel >> 16);
-                *out++ = uint8_t(pixel >> 8);
-                *out++ = uint8_t(pixel);
-                *out++ = 255;
-            }
-        wz_surface_pixels(id, width, height, rgba_.data(), r.x, r.y, right - r.x, bottom - r.y);
+        d.presented = true;
+        for (const Rect &region : kept ? damage : std::vector<Rect>{whole}) {
+            const int left = std::max(0, region.x), top = std::max(0, region.y);
+            const int right = std::min(width, region.x + region.width);
+            const int bottom = std::min(height, region.y + region.height);
+            if (right <= left || bottom <= top) continue;
+            const Rect clipped{left, top, right - left, bottom - top};
+            raster::paint(raster::Canvas{d.pixels.data(), width, height, width}, frame, scale_, &clipped);
+            rgba_.resize(size_t(clipped.width) * size_t(clipped.height) * 4);
+            uint8_t *out = rgba_.data();
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) {
+                    const uint32_t pixel = d.pixels[size_t(y) * size_t(width) + size_t(x)];
+                    *out++ = uint8_t(pixel >> 16);
+                    *out++ = uint8_t(pixel >> 8);
+                    *out++ = uint8_t(pixel);
+                    *out++ = 255;
+                }
+            wz_screen_pixels(rgba_.data(), left, top, clipped.width, clipped.height);
+        }
     }
 
     bool translate(const int32_t raw[8], InputEvent &out) {
@@ -269,15 +229,15 @@ private:
             out.kind = raw[0] == PageKeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             out.key = virtualKey(raw[4]);
             out.repeat = raw[6] != 0;
-            out.surface = keyboard_;
-            return out.key != 0 && out.surface != 0;
+            return out.key != 0 && desktop_.id != 0;
         case PageFocusLost:
             out.kind = InputEvent::Kind::FocusLost;
-            out.surface = keyboard_;
+            out.surface = desktop_.id;
             return out.surface != 0;
         case PageResized:
-            compose();
-            return false;
+            out.kind = InputEvent::Kind::Exposed;
+            out.surface = desktop_.id;
+            return out.surface != 0;
         default:
             return false;
         }
@@ -299,11 +259,9 @@ private:
     }
 
     int scale_;
-    std::map<SurfaceId, Surface> surfaces_;
+    Desktop desktop_;
     SurfaceId nextSurface_ = 1;
-    std::vector<SurfaceId> stack_;  // the core's order, lowest first
-    SurfaceId keyboard_ = 0;        // the core's choice, see giveKeyboard
-    std::vector<uint8_t> rgba_;     // what goes to the page, reused
+    std::vector<uint8_t> rgba_;  // what goes to the page, reused
     std::vector<float> samples_;
 };
 
