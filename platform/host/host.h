@@ -3,11 +3,12 @@
 // The core (user32, kernel32, resource) keeps windows, messages, dialogs,
 // controls and menus, and paints every frame itself into a DrawList.  A host
 // only shows those lists on top-level surfaces, reports input, keeps the
-// clock, waits, and plays the samples of tones the core made.  The hosts: sdl/ for a desktop, web/ for a
-// browser page and headless/ for tests (injected input, a virtual clock, a
-// record of what was shown and sounded).  Which window is on top, which
-// window the mouse is over and whether a press is a double-click are the
-// core's to decide, never a host's.
+// clock, waits, and plays the samples of the tones the core made.  The
+// hosts: sdl/ for a desktop, web/ for a browser page and headless/ for
+// tests (injected input, a virtual clock, a record of what was shown and
+// sounded).  Which window is on top, which window the mouse is over and
+// whether a press is a double-click are the core's to decide, never a
+// host's.
 //
 // Glossary
 //   surface   a top-level window of the host: one per top-level Win32

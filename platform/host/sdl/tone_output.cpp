@@ -21,11 +21,11 @@
 //
 // Through SDL, play() gives the audio callback the tone's samples (each on
 // every channel the device has) and returns once the callback has taken
-// the tone's last frame and the device has had the time to sound it.  The device then stays open, playing
-// silence, for kKeepOpenMs, so that a run of notes does not pay for
-// opening each time; closeDeadline() tells the event loop when to call
-// closeIfIdle().  An open SDL2 device wakes every period even when paused,
-// and an idle program must not wake.
+// the tone's last frame and the device has had the time to sound it.  The
+// device then stays open, playing silence, for kKeepOpenMs, so that a run
+// of notes does not pay for opening each time; closeDeadline() tells the
+// event loop when to call closeIfIdle().  An open SDL2 device wakes every
+// period even when paused, and an idle program must not wake.
 //
 // Without audio (no server and no driver, a device that cannot be opened,
 // or one that goes away in the middle of a note) play() waits out the
