@@ -1,4 +1,5 @@
-// Sounds tones through the SDL host exactly as Beep does, for the
+// Sounds tones through the SDL host exactly as Beep does (the samples made
+// at the rate the host asks for, then handed over whole), for the
 // benchmark to time against the reference player.
 //
 //   beep_probe          for each line "FREQUENCY LENGTH IDLE" on stdin plays
@@ -11,19 +12,29 @@
 //                       for 100 ms on each click: the host's own share of
 //                       click-to-sound, without the Win32 core.
 #include "host/sdl/sdl_host.h"
+#include "kernel32/tone_synthesis.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+void playTone(host::Host &desktop, uint32_t frequency, uint32_t lengthMs) {
+    const uint32_t rate = desktop.toneRate();
+    const tone::Tone note = tone::make(frequency, lengthMs, rate);
+    std::vector<int16_t> samples(note.frames);
+    tone::fill(note, 0, samples.data(), samples.size());
+    desktop.playTone(host::ToneSamples{rate, samples, frequency});
+}
 
 int playFromStdin(host::Host &desktop) {
     unsigned frequency = 0, length = 0, idle = 0;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     while (std::scanf("%u %u %u", &frequency, &length, &idle) == 3) {
-        desktop.playTone(frequency, length);
+        playTone(desktop, frequency, length);
         std::fputs("done\n", stdout);
         const uint64_t until = desktop.nowMs() + idle;
         host::InputEvent event;
@@ -45,7 +56,7 @@ int playOnClick(host::Host &desktop) {
     host::InputEvent event;
     while (desktop.waitEvent(event, std::nullopt)) {
         if (event.kind == host::InputEvent::Kind::ButtonDown)
-            desktop.playTone(440, 100);
+            playTone(desktop, 440, 100);
         else if (event.kind == host::InputEvent::Kind::CloseRequest)
             break;
     }

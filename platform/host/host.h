@@ -3,11 +3,12 @@
 // The core (user32, kernel32, resource) keeps windows, messages, dialogs,
 // controls and menus, and paints every frame itself into a DrawList.  A host
 // only shows those lists on top-level surfaces, reports input, keeps the
-// clock, waits, and sounds tones.  The hosts: sdl/ for a desktop, web/ for a
-// browser page and headless/ for tests (injected input, a virtual clock, a
-// record of what was shown and sounded).  Which window is on top, which
-// window the mouse is over and whether a press is a double-click are the
-// core's to decide, never a host's.
+// clock, waits, and plays the samples of the tones the core made.  The
+// hosts: sdl/ for a desktop, web/ for a browser page and headless/ for
+// tests (injected input, a virtual clock, a record of what was shown and
+// sounded).  Which window is on top, which window the mouse is over and
+// whether a press is a double-click are the core's to decide, never a
+// host's.
 //
 // Glossary
 //   surface   a top-level window of the host: one per top-level Win32
@@ -22,12 +23,15 @@
 //   draw list what one surface shows, in surface pixels, painted in order.
 //   damage    the rects of a surface that changed since its last frame:
 //             the core finds them, and a host repaints only those.
-//   tone      a sine-like note of a frequency and a length, heard whole
-//             before playTone returns.
+//   tone      one note's samples, made by the core (Beep) at the rate the
+//             host asked for (toneRate) and handed over whole; the host
+//             only plays them, and playTone returns once they have been
+//             heard.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +109,16 @@ struct InputEvent {
     bool repeat = false;
 };
 
+// One tone, whole: its length is the count of samples at the rate.
+struct ToneSamples {
+    uint32_t rate = 0;                 // frames per second, as toneRate answered
+    std::span<const int16_t> samples;  // mono, signed 16-bit, full scale 32767
+    uint32_t frequencyHz = 0;          // what was asked for: for the host's records
+    // The length in milliseconds, rounded (exact for the lengths Beep is
+    // given at any rate above 1 kHz).
+    uint32_t lengthMs() const { return rate ? uint32_t((uint64_t(samples.size()) * 1000 + rate / 2) / rate) : 0; }
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -147,9 +161,13 @@ public:
     virtual bool waitEvent(InputEvent &event, std::optional<uint64_t> deadlineMs) = 0;
 
     // ---- sound ----
-    // Sounds the tone and returns once it has been heard.  Without an audio
-    // device it waits out the same length in silence.
-    virtual void playTone(uint32_t frequencyHz, uint32_t lengthMs) = 0;
+    // The rate, in frames per second and above 0, the next tone is to be
+    // made at: the rate the host's output plays, so that nothing between
+    // the core and the speaker has to convert it.
+    virtual uint32_t toneRate() = 0;
+    // Plays the samples and returns once they have been heard.  Without an
+    // audio device it waits out the same length in silence.
+    virtual void playTone(const ToneSamples &tone) = 0;
 };
 
 // The host the core talks to; set once by the start-up code or a test.

@@ -223,6 +223,51 @@ TEST_F(WindowTest, BeepSoundsThroughTheHostWithinTheDocumentedRange) {
     EXPECT_EQ(host_.nowMs(), 120u) << "Beep returns once the tone has been heard";
 }
 
+// What the host is handed: the samples at the rate it asked for, their count
+// the length; a tone longer than any the program plays in pieces of 66 s
+// that follow one another.
+TEST_F(WindowTest, BeepHandsTheHostTheSamplesAtTheRateItAsksFor) {
+    struct Case {
+        uint32_t rate, frequency, lengthMs;
+        std::vector<size_t> pieces;  // frames of each block handed over
+        bool audible;
+    };
+    const Case cases[] = {
+        {48000, 440, 120, {5760}, true},
+        {22050, 440, 255, {5623}, true},       // 5622.75 frames, rounded
+        {8000, 4000, 100, {800}, false},       // half the rate: a silence as long
+        {48000, 262, 65535, {3145680}, true},  // the longest a WORD gives
+        {8000, 262, 140000, {528000, 528000, 64000}, true},
+        {0, 440, 10, {480}, true},  // a host that answers no rate gets 48 kHz
+        {48000, 440, 0, {0}, false},
+    };
+    for (const Case &c : cases) {
+        host_.setToneRate(c.rate);
+        const size_t before = host_.tones().size();
+        const uint64_t began = host_.nowMs();
+        EXPECT_TRUE(Beep(c.frequency, c.lengthMs));
+        const std::vector<headless::ToneRecord> tones(host_.tones().begin() + long(before), host_.tones().end());
+        ASSERT_EQ(tones.size(), c.pieces.size()) << c.lengthMs << " ms at " << c.rate;
+        uint64_t startMs = began;
+        for (size_t i = 0; i < tones.size(); ++i) {
+            EXPECT_EQ(tones[i].frequency, c.frequency);
+            EXPECT_EQ(tones[i].rate, c.rate ? c.rate : 48000u);
+            EXPECT_EQ(tones[i].frames, c.pieces[i]) << "piece " << i << " at " << c.rate;
+            EXPECT_EQ(tones[i].startMs, startMs) << "each piece follows the last";
+            startMs += tones[i].lengthMs;
+            // Full swing is about half of full scale; a tone the rate
+            // cannot carry is all zeros.
+            EXPECT_LE(tones[i].peak, 16384);
+            if (c.audible)
+                EXPECT_GT(tones[i].peak, 15000) << c.frequency << " Hz at " << c.rate;
+            else
+                EXPECT_EQ(tones[i].peak, 0) << c.frequency << " Hz at " << c.rate;
+        }
+        EXPECT_EQ(startMs - began, c.lengthMs) << "the pieces together are the tone";
+        EXPECT_EQ(host_.nowMs() - began, c.lengthMs);
+    }
+}
+
 // ---- timers while the layer's own modal loops run ------------------------------------
 
 int ticks = 0;

@@ -1,10 +1,10 @@
-// Writes the samples the hosts play for one tone, as signed 16-bit mono
+// Writes the samples Beep hands the host for one tone, as signed 16-bit mono
 // little-endian frames on stdout, so that the sound tests can hold what a
 // server played against what was meant to be played.
 //
 // usage: tone_samples FREQUENCY_HZ LENGTH_MS RATE
 
-#include "host/tone/tone.h"
+#include "kernel32/tone_synthesis.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
     }
     const tone::Tone note = tone::make(frequencyHz, lengthMs, rate);
     std::vector<int16_t> samples(note.frames);
-    tone::fill(note, 0, samples.data(), note.frames, 1);
+    tone::fill(note, 0, samples.data(), note.frames);
     std::vector<unsigned char> bytes;
     bytes.reserve(samples.size() * 2);
     for (const int16_t sample : samples) {

@@ -18,7 +18,9 @@
 //   Records   every surface (rect, title, popup, shown, destroyed, its last
 //             draw list, how often it was presented and the damage each
 //             present named) and every tone
-//             (frequency, length, start on the virtual clock).
+//             (the frequency asked for; the length, rate and peak of the
+//             samples handed over; start on the virtual clock).  Tones
+//             are asked for at 48 kHz.
 //   Pixels    on request: a surface's last frame, or the screen with every
 //             shown surface where it stands, painted by the painter every
 //             host uses (host/raster), so they are the pixels the other
@@ -31,6 +33,7 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/raster/raster.h"
 
@@ -279,9 +282,11 @@ bool HeadlessHost::waitEvent(host::InputEvent &event, std::optional<uint64_t> de
     }
 }
 
-void HeadlessHost::playTone(uint32_t frequencyHz, uint32_t lengthMs) {
-    tones_.push_back(ToneRecord{frequencyHz, lengthMs, now_});
-    now_ += lengthMs;
+void HeadlessHost::playTone(const host::ToneSamples &tone) {
+    int peak = 0;
+    for (const int16_t sample : tone.samples) peak = std::max(peak, std::abs(int(sample)));
+    tones_.push_back(ToneRecord{tone.frequencyHz, tone.lengthMs(), now_, tone.rate, tone.samples.size(), peak});
+    now_ += tone.lengthMs();
 }
 
 }  // namespace headless

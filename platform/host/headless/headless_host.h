@@ -31,10 +31,15 @@ struct SurfaceRecord {
     std::vector<std::vector<host::Rect>> damages;
 };
 
+// A tone as it was handed over: the frequency asked for, and the length
+// and rate of the samples themselves.
 struct ToneRecord {
     uint32_t frequency = 0;
-    uint32_t lengthMs = 0;
+    uint32_t lengthMs = 0;  // the samples' count at their rate
     uint64_t startMs = 0;
+    uint32_t rate = 0;
+    size_t frames = 0;
+    int peak = 0;  // the largest magnitude among the samples
 };
 
 class HeadlessHost final : public host::Host {
@@ -54,7 +59,8 @@ public:
     void stackSurfaces(const std::vector<host::SurfaceId> &lowestFirst) override { stack_ = lowestFirst; }
     uint64_t nowMs() override { return now_; }
     bool waitEvent(host::InputEvent &event, std::optional<uint64_t> deadlineMs) override;
-    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override;
+    uint32_t toneRate() override { return toneRate_; }
+    void playTone(const host::ToneSamples &tone) override;
 
     // ---- what was shown and sounded ----
     const std::vector<ToneRecord> &tones() const { return tones_; }
@@ -77,6 +83,8 @@ public:
     // composed into does when the user resizes it; the core sees it at its
     // next look (a host then reports the desktop's surface Exposed).
     void setScreen(host::Rect screen) { screen_ = screen; }
+    // The rate toneRate answers (48 kHz unless the test asks for another).
+    void setToneRate(uint32_t rate) { toneRate_ = rate; }
     // The surface's last frame, painted.
     host::Image pixels(const SurfaceRecord &surface) const;
     // The screen: the background, and the shown surfaces, lowest first,
@@ -124,6 +132,7 @@ private:
     host::SurfaceId keyboard_ = 0;
     std::deque<Pending> pending_;
     std::vector<ToneRecord> tones_;
+    uint32_t toneRate_ = 48000;
     std::function<void()> yield_;
     bool stopping_ = false;
 };

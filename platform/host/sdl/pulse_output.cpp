@@ -16,6 +16,10 @@
 // server's buffer no gap can open in it, not even in a sink that cannot
 // rewind.
 //
+// The samples come made, by Beep at the rate the host answered (kRate):
+// nothing is synthesised here.  A stream carries one rate; samples at
+// another get a stream of their own.
+//
 // libpulse's plain main loop runs on the caller's thread, and only inside
 // play() and closeIfIdle(): there is no thread of its own, and between notes
 // nothing here wakes.  What the server said meanwhile (that it went away,
@@ -49,7 +53,9 @@
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
 #include <pulse/proplist.h>
+#include <pulse/sample.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 
 #include <algorithm>
 #include <cerrno>  // program_invocation_short_name
@@ -61,10 +67,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr pa_sample_spec kSpec{PA_SAMPLE_S16LE, PulseOutput::kRate, 1};
+pa_sample_spec specAt(uint32_t rate) { return pa_sample_spec{PA_SAMPLE_S16LE, rate, 1}; }
 // The stream's target latency: what the server keeps in the sink's own
 // buffer is about a quarter of it.  Tones go in whole regardless.
-constexpr uint32_t kTargetLatencyBytes = PulseOutput::kRate * 2 * 8 / 1000;
+constexpr uint32_t kTargetLatencyMs = 8;
 // Start (and start again after running empty) on the first frame.  With
 // nothing to wait for at all, a drain of a new stream never ends.
 constexpr uint32_t kStartAfterBytes = 2;
@@ -191,13 +197,17 @@ PulseOutput::Readiness PulseOutput::ensureContext(Clock::time_point deadline) {
     return refused ? Readiness::NoServer : Readiness::NoAnswer;
 }
 
-bool PulseOutput::ensureStream(Clock::time_point deadline) {
+bool PulseOutput::ensureStream(uint32_t rate, Clock::time_point deadline) {
+    if (stream_ && streamRate_ != rate) dropStream();
     if (stream_) return true;
-    stream_ = pa_stream_new(context_, "tone", &kSpec, nullptr);
+    const pa_sample_spec spec = specAt(rate);
+    if (!pa_sample_spec_valid(&spec)) return false;
+    stream_ = pa_stream_new(context_, "tone", &spec, nullptr);
     if (!stream_) return false;
+    streamRate_ = rate;
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
-    attributes.tlength = kTargetLatencyBytes;
+    attributes.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &spec));
     attributes.prebuf = kStartAfterBytes;
     attributes.minreq = uint32_t(-1);
     attributes.fragsize = uint32_t(-1);
@@ -209,11 +219,11 @@ bool PulseOutput::ensureStream(Clock::time_point deadline) {
     return true;
 }
 
-bool PulseOutput::write(const tone::Tone &tone) {
-    if (tone.frames == 0) return true;
-    scratch_.resize(tone.frames);
-    tone::fill(tone, 0, scratch_.data(), tone.frames, 1);
-    return pa_stream_write(stream_, scratch_.data(), scratch_.size() * 2, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) == 0;
+bool PulseOutput::write(const host::ToneSamples &tone) {
+    if (tone.samples.empty()) return true;
+    // Without a function to free them, the library copies the samples.
+    return pa_stream_write(stream_, tone.samples.data(), tone.samples.size_bytes(), nullptr, 0,
+                           PA_SEEK_RELATIVE_ON_READ) == 0;
 }
 
 bool PulseOutput::drain(Clock::time_point giveUp, Clock::time_point latest) {
@@ -241,12 +251,13 @@ std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline
     if (!timing) return {};
     // Once the stream has run empty, the sink has been playing what came
     // after the tone for as long as since_underrun says.
+    const pa_sample_spec spec = specAt(streamRate_);
     const uint64_t since =
-        timing->playing || timing->since_underrun < 0 ? 0 : pa_bytes_to_usec(uint64_t(timing->since_underrun), &kSpec);
+        timing->playing || timing->since_underrun < 0 ? 0 : pa_bytes_to_usec(uint64_t(timing->since_underrun), &spec);
     return plausible(timing->sink_usec > since ? timing->sink_usec - since : 0).value_or(std::chrono::microseconds{});
 }
 
-PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point toneEnd) {
+PulseOutput::Outcome PulseOutput::play(const host::ToneSamples &tone, Clock::time_point toneEnd) {
     const Clock::time_point giveUp = toneEnd + kGiveUpAfterEnd;
     auto silent = [&](bool dropConnection) {
         if (dropConnection) disconnect();
@@ -261,7 +272,7 @@ PulseOutput::Outcome PulseOutput::play(const tone::Tone &tone, Clock::time_point
     case Readiness::Ready:
         break;
     }
-    if (!ensureStream(giveUp)) return silent(failed());
+    if (!ensureStream(tone.rate, giveUp)) return silent(failed());
 
     const Clock::time_point latest = toneEnd + kMostSinkLatency;
     if (!write(tone) || !drain(giveUp, latest)) return silent(true);

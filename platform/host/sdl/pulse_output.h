@@ -2,13 +2,12 @@
 // (pulse_output.cpp).
 #pragma once
 
-#include "host/tone/tone.h"
+#include "host/host.h"
 
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 struct pa_context;
 struct pa_mainloop;
@@ -38,7 +37,9 @@ public:
                       // kGiveUpAfterEnd
         Unreachable,  // no server took the connection; nothing waited
     };
-    Outcome play(const tone::Tone &tone, std::chrono::steady_clock::time_point toneEnd);
+    // Plays the samples at their rate (a stream made at another rate is
+    // made anew).
+    Outcome play(const host::ToneSamples &tone, std::chrono::steady_clock::time_point toneEnd);
 
     // When the idle stream should be given back, in SDL ticks (ms).
     std::optional<uint64_t> closeDeadline() const;
@@ -49,8 +50,8 @@ private:
 
     enum class Readiness { Ready, NoServer, NoAnswer };
     Readiness ensureContext(Clock::time_point deadline);
-    bool ensureStream(Clock::time_point deadline);
-    bool write(const tone::Tone &tone);
+    bool ensureStream(uint32_t rate, Clock::time_point deadline);
+    bool write(const host::ToneSamples &tone);
     // Waits for the server to play the stream out: until giveUp for a
     // server that says nothing, until latest at most for one that answers.
     bool drain(Clock::time_point giveUp, Clock::time_point latest);
@@ -67,8 +68,8 @@ private:
     pa_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
     pa_stream *stream_ = nullptr;
+    uint32_t streamRate_ = 0;
     uint64_t idleSinceMs_ = 0;
-    std::vector<int16_t> scratch_;
 };
 
 }  // namespace host::sdl

@@ -384,13 +384,18 @@ public:
 
     // ---- sound ----
 
-    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
+    uint32_t toneRate() override {
+        startAudio();
+        return tones_->rate();
+    }
+
+    void playTone(const ToneSamples &tone) override {
         if (stopRequested()) endNow();
         startAudio();
-        const bool heard = tones_->play(frequencyHz, lengthMs);
+        const bool heard = tones_->play(tone);
         if (info_)
-            std::fprintf(stderr, "host: tone %u Hz %u ms: %s (%s)\n", unsigned(frequencyHz), unsigned(lengthMs),
-                         heard ? "heard" : "silent", tones_->driver());
+            std::fprintf(stderr, "host: tone %u Hz %u ms: %s (%s)\n", unsigned(tone.frequencyHz),
+                         unsigned(tone.lengthMs()), heard ? "heard" : "silent", tones_->driver());
     }
 
 private:

@@ -1,6 +1,7 @@
-// Beep's output: each tone to a PulseAudio or PipeWire server through
-// libpulse (pulse_output.cpp), else through SDL audio, opened for a tone and
-// closed when idle.
+// Beep's output: each tone's samples, made by the core at the rate rate()
+// answered, to a PulseAudio or PipeWire server through libpulse
+// (pulse_output.cpp), else through SDL audio, opened for a tone and closed
+// when idle.
 //
 // The route follows SDL_AUDIODRIVER: unset, the server is tried first for
 // every tone and SDL's own drivers (ALSA, ...) when no server takes the
@@ -10,15 +11,21 @@
 // brings up SDL's audio subsystem, so that neither holds up the first
 // frame.
 //
-// Through SDL, play() opens the default output device if it is not open
-// yet (16-bit, mono, 48 kHz and a 64-frame period, taking the rate and
-// channel count the device prefers), gives the audio callback the tone and
-// returns once the callback has taken the tone's last frame and the device
-// has had the time to sound it.  The device then stays open, playing
-// silence, for kKeepOpenMs, so that a run of notes does not pay for
-// opening each time; closeDeadline() tells the event loop when to call
-// closeIfIdle().  An open SDL2 device wakes every period even when paused,
-// and an idle program must not wake.
+// The rate: the server's stream takes PulseOutput::kRate (the server
+// converts to its sink's rate, as it does for every client).  SDL's device
+// is opened for rate() if it is not open yet (16-bit, mono, 48 kHz and a
+// 64-frame period, taking the rate and channel count the device prefers),
+// and rate() answers the rate it took, so the tone is made at the device's
+// own rate.  Only a tone made for a server that then could not be reached
+// goes to SDL at a rate the device did not choose: SDL converts it.
+//
+// Through SDL, play() gives the audio callback the tone's samples (each on
+// every channel the device has) and returns once the callback has taken
+// the tone's last frame and the device has had the time to sound it.  The
+// device then stays open, playing silence, for kKeepOpenMs, so that a run
+// of notes does not pay for opening each time; closeDeadline() tells the
+// event loop when to call closeIfIdle().  An open SDL2 device wakes every
+// period even when paused, and an idle program must not wake.
 //
 // Without audio (no server and no driver, a device that cannot be opened,
 // or one that goes away in the middle of a note) play() waits out the
@@ -32,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace host::sdl {
 
@@ -85,12 +93,23 @@ const char *ToneOutput::driver() const {
     return name ? name : "none";
 }
 
-bool ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
-    if (lengthMs == 0) return true;
+uint32_t ToneOutput::rate() {
     start();
-    const Clock::time_point toneEnd = Clock::now() + std::chrono::milliseconds(lengthMs);
+    noDeviceForThisTone_ = false;
+    if (route_ == Route::PulseOnly || (route_ == Route::PulseThenSdl && pulse_.connectEarly()))
+        return PulseOutput::kRate;
+    if (open()) return uint32_t(have_.freq);
+    noDeviceForThisTone_ = true;
+    return PulseOutput::kRate;
+}
+
+bool ToneOutput::play(const host::ToneSamples &tone) {
+    const bool noDevice = std::exchange(noDeviceForThisTone_, false);
+    if (tone.samples.empty() || tone.rate == 0) return true;
+    start();
+    const Clock::time_point toneEnd =
+        Clock::now() + std::chrono::microseconds(int64_t(tone.samples.size() * 1000000 / tone.rate));
     if (route_ != Route::SdlOnly) {
-        const tone::Tone tone = tone::make(frequencyHz, lengthMs, PulseOutput::kRate);
         const PulseOutput::Outcome outcome = pulse_.play(tone, toneEnd);
         if (outcome != PulseOutput::Outcome::Unreachable) return outcome == PulseOutput::Outcome::Heard;
         if (route_ == Route::PulseOnly) {
@@ -98,11 +117,11 @@ bool ToneOutput::play(uint32_t frequencyHz, uint32_t lengthMs) {
             return false;
         }
     }
-    if (!open()) {
+    if (noDevice || !open(tone.rate)) {
         std::this_thread::sleep_until(toneEnd);
         return false;
     }
-    return playThroughSdl(tone::make(frequencyHz, lengthMs, uint32_t(have_.freq)), toneEnd);
+    return playThroughSdl(tone, toneEnd);
 }
 
 void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
@@ -113,22 +132,28 @@ void SDLCALL ToneOutput::feed(void *userdata, Uint8 *stream, int bytes) {
     }
     const int channels = self->have_.channels;
     const auto frames = uint32_t(bytes / (2 * channels));
-    tone::fill(self->tone_, self->nextFrame_, reinterpret_cast<int16_t *>(stream), frames, channels);
+    auto *out = reinterpret_cast<int16_t *>(stream);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const uint64_t frame = self->nextFrame_ + i;
+        const int16_t value = frame < self->tone_.size() ? self->tone_[frame] : 0;
+        for (int c = 0; c < channels; ++c) *out++ = value;
+    }
     self->nextFrame_ += frames;
-    if (self->nextFrame_ >= self->tone_.frames) {
+    if (self->nextFrame_ >= self->tone_.size()) {
         self->playing_ = false;
-        self->framesUpToLast_ = uint32_t(frames - (self->nextFrame_ - self->tone_.frames));
+        self->framesUpToLast_ = uint32_t(frames - (self->nextFrame_ - self->tone_.size()));
         self->lastFrameAt_ = Clock::now();
         SDL_SemPost(self->lastFrameTaken_);
     }
 }
 
-bool ToneOutput::open() {
+bool ToneOutput::open(std::optional<uint32_t> rate) {
     if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) close();  // it went away while idle
+    if (device_ && rate && uint32_t(have_.freq) != *rate) close();
     if (device_) return true;
     if (!startSdl() || !lastFrameTaken_) return false;
     SDL_AudioSpec want{};
-    want.freq = kRequestedRate;
+    want.freq = rate ? int(*rate) : kRequestedRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = kRequestedPeriod;
@@ -136,7 +161,7 @@ bool ToneOutput::open() {
     want.userdata = this;
     playing_ = false;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+                                  SDL_AUDIO_ALLOW_CHANNELS_CHANGE | (rate ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE));
     return device_ != 0;
 }
 
@@ -157,21 +182,26 @@ bool ToneOutput::waitForLastFrame(Clock::time_point toneEnd) {
     }
 }
 
-bool ToneOutput::playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd) {
+bool ToneOutput::playThroughSdl(const host::ToneSamples &tone, Clock::time_point toneEnd) {
     while (SDL_SemTryWait(lastFrameTaken_) == 0) {}
     SDL_LockAudioDevice(device_);
-    tone_ = tone;
+    tone_ = tone.samples;
     nextFrame_ = 0;
-    const bool started = tone_.frames > 0;
-    playing_ = started;
+    playing_ = true;
     SDL_UnlockAudioDevice(device_);
     SDL_PauseAudioDevice(device_, 0);
 
-    if (!started || !waitForLastFrame(toneEnd)) {
+    // The samples are the caller's: the callback reads them no more once
+    // it has taken the last frame, nor once the device is closed.
+    if (!waitForLastFrame(toneEnd)) {
         close();
+        tone_ = {};
         std::this_thread::sleep_until(toneEnd);
         return false;
     }
+    SDL_LockAudioDevice(device_);
+    tone_ = {};
+    SDL_UnlockAudioDevice(device_);
     // The period that carried the last frame is heard after the one the
     // device already holds, and the last frame at its own place in it.
     const double heardAfter = double(framesUpToLast_ + have_.samples) / double(have_.freq);

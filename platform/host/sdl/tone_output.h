@@ -2,8 +2,8 @@
 // libpulse, else SDL audio.
 #pragma once
 
+#include "host/host.h"
 #include "host/sdl/pulse_output.h"
-#include "host/tone/tone.h"
 
 #include <SDL_audio.h>
 #include <SDL_mutex.h>
@@ -29,9 +29,12 @@ public:
     // The way tones go, or "none"; after start().
     const char *driver() const;
 
+    // The rate the next tone is to be made at: the server's stream rate,
+    // or the rate SDL's device took.
+    uint32_t rate();
     // True when the tone was heard; false when it was a silence of its
     // length.
-    bool play(uint32_t frequencyHz, uint32_t lengthMs);
+    bool play(const host::ToneSamples &tone);
 
     // When an idle open device should be closed, in SDL ticks (ms).
     std::optional<uint64_t> closeDeadline() const;
@@ -47,10 +50,11 @@ private:
 
     static void SDLCALL feed(void *self, Uint8 *stream, int bytes);
     bool startSdl();
-    bool open();
+    // Opens SDL's device at the rate it prefers, or at exactly this one.
+    bool open(std::optional<uint32_t> rate = std::nullopt);
     void close();
     bool waitForLastFrame(Clock::time_point toneEnd);
-    bool playThroughSdl(const tone::Tone &tone, Clock::time_point toneEnd);
+    bool playThroughSdl(const host::ToneSamples &tone, Clock::time_point toneEnd);
 
     Route route_;
     bool started_ = false;
@@ -60,9 +64,10 @@ private:
     SDL_AudioSpec have_{};
     SDL_sem *lastFrameTaken_ = nullptr;
     uint64_t idleSinceMs_ = 0;
+    bool noDeviceForThisTone_ = false;  // rate() found none: play() asks no more
 
     // Shared with the callback; changed only under SDL_LockAudioDevice.
-    tone::Tone tone_;
+    std::span<const int16_t> tone_;  // the caller's, while play() waits
     uint64_t nextFrame_ = 0;
     bool playing_ = false;
     uint32_t framesUpToLast_ = 0;    // of the period that ended the tone

@@ -20,15 +20,14 @@
 // Scale: devicePixelRatio, rounded, 1 to 4; the canvas has one pixel per
 // device pixel, so scale 2 on a 2x screen is crisp.
 //
-// Sound: the tone's samples come from host/tone (the same code as the
-// native host), rendered at the audio context's rate and scheduled as one
-// buffer.  Before the page's first user gesture browsers allow no sound,
-// and a tone is a silence of its length.
+// Sound: Beep makes the tone's samples at the audio context's rate
+// (toneRate), and the page plays them as one AudioBuffer.  Before the
+// page's first user gesture browsers allow no sound: there is no context
+// yet, and a tone is a silence of its length.
 
 #include "host/web/web_host.h"
 
 #include "host/raster/raster.h"
-#include "host/tone/tone.h"
 #include "host/web/page.h"
 
 #include <emscripten.h>
@@ -101,6 +100,8 @@ uint16_t virtualKey(int code) {
 
 class WebHost final : public Host {
 public:
+    static constexpr uint32_t kRateWithoutSound = 48000;
+
     WebHost() : scale_(chooseScale()) {}
 
     // ---- screen and surfaces ----
@@ -163,18 +164,23 @@ public:
 
     // ---- sound ----
 
-    void playTone(uint32_t frequencyHz, uint32_t lengthMs) override {
-        if (lengthMs == 0) return;
+    // Without a context any rate will do: the tone is a silence.
+    uint32_t toneRate() override {
         const int rate = wz_audio_rate();
-        if (rate <= 0) {
-            wz_sleep(double(lengthMs));
+        return rate > 0 ? uint32_t(rate) : kRateWithoutSound;
+    }
+
+    void playTone(const ToneSamples &tone) override {
+        if (tone.samples.empty() || tone.rate == 0) return;
+        if (wz_audio_rate() <= 0) {
+            wz_sleep(double(tone.samples.size()) * 1000.0 / double(tone.rate));
             return;
         }
-        const tone::Tone note = tone::make(frequencyHz, lengthMs, uint32_t(rate));
-        if (note.frames == 0) return;
-        samples_.resize(note.frames);
-        for (uint32_t i = 0; i < note.frames; ++i) samples_[i] = float(tone::sample(note, i));
-        wz_play_samples(samples_.data(), int(note.frames), rate);
+        // Web Audio's samples are floats; full scale is 32767 both ways.
+        samples_.resize(tone.samples.size());
+        std::transform(tone.samples.begin(), tone.samples.end(), samples_.begin(),
+                       [](int16_t sample) { return float(sample) / 32767.0f; });
+        wz_play_samples(samples_.data(), int(samples_.size()), int(tone.rate));
     }
 
 private:

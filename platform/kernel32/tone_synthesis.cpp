@@ -1,6 +1,7 @@
 // Tone synthesis for Beep: the samples of one note, free of any audio API
-// and of any host, so that every host that sounds tones (SDL, a browser)
-// plays the same samples.
+// and of any host.  Beep makes them here, once, at the rate the host asks
+// for, and hands them over whole, so that every host (SDL, a browser, the
+// tests' own) plays the same samples and a host only plays them.
 //
 // A tone is a sine of an exact frequency, exactly round(length * rate / 1000)
 // frames long, faded in and out with raised-cosine ramps of a few
@@ -8,12 +9,12 @@
 // half the rate is band-limited by nature; a frequency at or above half the
 // rate cannot be represented and sounds as silence of the same length.
 //
-// The audio callback asks for the tone in pieces of one period each: fill()
-// writes any run of frames, given the index of the first, and frames past
-// the tone's end are silence.  Every sample is computed from its index
-// alone, so the pieces join exactly and a long tone does not drift.
+// fill() writes any run of frames, given the index of the first, and
+// frames past the tone's end are silence.  Every sample is computed from
+// its index alone, so pieces join exactly (Beep hands a very long tone over
+// in several) and a long tone does not drift.
 
-#include "host/tone/tone.h"
+#include "kernel32/tone_synthesis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +22,7 @@
 
 namespace tone {
 
-uint32_t frameCount(uint32_t lengthMs, uint32_t rate) {
-    return static_cast<uint32_t>((uint64_t(lengthMs) * rate + 500) / 1000);
-}
+uint64_t frameCount(uint64_t lengthMs, uint32_t rate) { return (lengthMs * rate + 500) / 1000; }
 
 Tone make(uint32_t frequencyHz, uint32_t lengthMs, uint32_t rate) {
     Tone tone;
@@ -31,7 +30,7 @@ Tone make(uint32_t frequencyHz, uint32_t lengthMs, uint32_t rate) {
     tone.rate = rate;
     tone.frames = frameCount(lengthMs, rate);
     tone.rampFrames = std::min(frameCount(kRampMs, rate), tone.frames / 2);
-    tone.audible = frequencyHz > 0 && uint64_t(frequencyHz) * 2 < rate;
+    tone.audible = frequencyHz > 0 && rate > 0 && uint64_t(frequencyHz) * 2 < rate;
     return tone;
 }
 
@@ -54,11 +53,8 @@ double sample(const Tone &tone, uint64_t frame) {
     return kAmplitude * envelope(tone, frame) * std::sin(phase);
 }
 
-void fill(const Tone &tone, uint64_t first, int16_t *out, uint32_t count, int channels) {
-    for (uint32_t i = 0; i < count; ++i) {
-        const auto value = static_cast<int16_t>(std::lround(sample(tone, first + i) * 32767.0));
-        for (int c = 0; c < channels; ++c) *out++ = value;
-    }
+void fill(const Tone &tone, uint64_t first, int16_t *out, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(std::lround(sample(tone, first + i) * 32767.0));
 }
 
 }  // namespace tone

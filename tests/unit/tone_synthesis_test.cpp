@@ -1,6 +1,6 @@
-// The tone Beep sounds, as the audio callback receives it: exact length,
-// exact pitch, ramps that never click, pieces that join seamlessly.
-#include "host/tone/tone.h"
+// The tone Beep hands the host: exact length, exact pitch, ramps that never
+// click, pieces that join seamlessly.
+#include "kernel32/tone_synthesis.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ const Case kCases[] = {
     {493, 3, 44100, 132},   {1864, 495, 96000, 47520},
 };
 
-std::vector<int16_t> render(const tone::Tone &t, uint32_t extra, uint32_t piece, int channels = 1) {
-    std::vector<int16_t> out((t.frames + extra) * channels);
-    for (uint32_t first = 0; first < t.frames + extra; first += piece) {
-        const uint32_t count = std::min(piece, t.frames + extra - first);
-        tone::fill(t, first, out.data() + first * channels, count, channels);
+std::vector<int16_t> render(const tone::Tone &t, uint64_t extra, uint64_t piece) {
+    std::vector<int16_t> out(t.frames + extra);
+    for (uint64_t first = 0; first < t.frames + extra; first += piece) {
+        const uint64_t count = std::min(piece, t.frames + extra - first);
+        tone::fill(t, first, out.data() + first, count);
     }
     return out;
 }
@@ -118,14 +118,8 @@ TEST(Tone, RampsAreShortAndNeverClick) {
 TEST(Tone, PiecesJoinExactlyWhateverTheirSize) {
     const tone::Tone t = tone::make(440, 250, 48000);
     const std::vector<int16_t> whole = render(t, 100, t.frames + 100);
-    for (uint32_t piece : {1u, 63u, 64u, 441u}) {
+    for (uint64_t piece : {1u, 63u, 64u, 441u}) {
         EXPECT_EQ(render(t, 100, piece), whole) << "pieces of " << piece;
-    }
-    // Stereo carries the same sample on both channels.
-    const std::vector<int16_t> stereo = render(t, 0, 64, 2);
-    for (uint32_t i = 0; i < t.frames; ++i) {
-        ASSERT_EQ(stereo[2 * i], whole[i]);
-        ASSERT_EQ(stereo[2 * i + 1], whole[i]);
     }
 }
 

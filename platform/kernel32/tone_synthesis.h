@@ -1,5 +1,5 @@
-// Tone synthesis for Beep (tone.cpp): the samples of one note, shared by
-// every host.
+// Tone synthesis for Beep (tone_synthesis.cpp): the samples of one note,
+// made once in the core and handed to the host whole.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,16 @@ constexpr double kAmplitude = 0.5;
 struct Tone {
     uint32_t frequencyHz = 0;
     uint32_t rate = 0;        // frames per second
-    uint32_t frames = 0;      // the tone's whole length
-    uint32_t rampFrames = 0;  // of each ramp, at most frames / 2
+    uint64_t frames = 0;      // the tone's whole length
+    uint64_t rampFrames = 0;  // of each ramp, at most frames / 2
     bool audible = false;     // false: frequency not representable, silence
 };
 
 // The number of frames a length in milliseconds takes at the rate, rounded
 // to the nearest frame.
-uint32_t frameCount(uint32_t lengthMs, uint32_t rate);
+uint64_t frameCount(uint64_t lengthMs, uint32_t rate);
 
+// A rate of 0 makes a tone of no frames.
 Tone make(uint32_t frequencyHz, uint32_t lengthMs, uint32_t rate);
 
 // The gain applied to frame i: 0 outside the tone, rising over the first
@@ -32,8 +33,8 @@ double envelope(const Tone &tone, uint64_t frame);
 // Frame i as a value in [-1, 1].
 double sample(const Tone &tone, uint64_t frame);
 
-// Writes frames [first, first + count) as signed 16-bit samples, the same
-// value on each of the channels (interleaved).
-void fill(const Tone &tone, uint64_t first, int16_t *out, uint32_t count, int channels);
+// Writes frames [first, first + count) as signed 16-bit mono samples;
+// frames past the tone's end are silence.
+void fill(const Tone &tone, uint64_t first, int16_t *out, uint64_t count);
 
 }  // namespace tone
