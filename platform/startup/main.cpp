@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include "host/host.h"
+#include "host/sdl/atk_bridge.h"
 #include "host/sdl/sdl_host.h"
 #include "kernel32/program_module.h"
 #include "startup/signals.h"
@@ -114,6 +115,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     host::install(desktop.get());
+    // Screen readers' view of it, where an accessibility bus is to be found.
+    const std::unique_ptr<host::sdl::WaitPartner> accessible = host::sdl::startAccessibility(*desktop);
     std::string line = commandLine(argc, argv);
     const int status = WinMain(winapi::programInstance(), NULL, line.data(), SW_SHOWDEFAULT);
     host::install(nullptr);
