@@ -366,9 +366,10 @@ private:
                 g_signal_emit_by_name(object, "bounds-changed", &bounds);
             });
         }
+        // The default button's change is read with its states, not told:
+        // the bridge names that state in a way its own readers reject.
         const std::pair<unsigned, AtkStateType> states[] = {{a11y::Focused, ATK_STATE_FOCUSED},
                                                             {a11y::Focusable, ATK_STATE_FOCUSABLE},
-                                                            {a11y::Default, ATK_STATE_DEFAULT},
                                                             {a11y::Pressed, ATK_STATE_PRESSED}};
         for (const auto &[bit, state] : states)
             if ((before.states & bit) != (node.states & bit)) change(state, (node.states & bit) != 0);
