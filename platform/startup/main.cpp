@@ -51,7 +51,9 @@ constexpr const char *kUsage =
     "  SDL_VIDEO_WAYLAND_WMCLASS  the app id on Wayland (default: org.example.Wheezle)\n"
     "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's)\n"
     "  SDL_AUDIODRIVER      unset: the sound server, else SDL's output; pulseaudio:\n"
-    "                       the server alone; another, e.g. alsa: that SDL output\n";
+    "                       the server alone; another, e.g. alsa: that SDL output\n"
+    "  NO_AT_BRIDGE=1       tell no screen reader (default: on X11, the AT-SPI bus\n"
+    "                       wherever a session bus is found)\n";
 
 enum class Answered { no, exitOk, exitUsage };
 

@@ -215,6 +215,14 @@ def journey(program_path, desk, tmp, shots):
         expected.append(want.ABOUT_TONE)
         wait_tones(program, expected, "the journey")
         screen.wait_focus(("push button", key.text, want.KEYBOARD_CAPTION), "back on the keyboard after About")
+
+        # Closed as a person closes it, the bridge let go of on the way out
+        # (in the sanitized build, leaks would fail the exit).
+        desk.close_request(want.CAPTIONS["keyboard"])
+        wait_for(lambda: desk.window_named(want.CAPTIONS["keyboard"]) is None, "the keyboard to close")
+        desk.close_request(want.CAPTIONS["icon"])
+        status = program.wait_exit()
+        check(status == 0, "the program exited with status %d" % status)
     except Failure:
         sys.stderr.write("the program's stderr:\n" + program.stderr())
         raise
