@@ -184,9 +184,22 @@ def journey(program_path, desk, tmp, shots):
         expected.append((layout.FREQUENCY[key.id], reader.BAR_VALUE[0]))
         wait_tones(program, expected, "Space on the key the screen reader focused")
 
-        # Help, from the system menu by keys: each line its own label.
+        # The system menu while it is open: a menu of items named without
+        # the '&', the focus on its lit item, the keyboard still active.
         desk.key("alt+space")
-        time.sleep(0.3)
+        menu = wait_for(screen.serve(lambda: next((w for w in screen.app if w is not None
+                                                    and w.getRoleName() == "menu"), None)), "the system menu")
+        items = [c.name for c in menu if c.getRoleName() == "menu item"]
+        check(items[-2:] == [want.shown_text(text) for _, text in want.SYSTEM_MENU_ADDITIONS],
+              "the system menu's items: %s" % items)
+        screen.wait_focus(("menu item", items[0], ""), "the system menu opened")
+        desk.key("Down")
+        screen.wait_focus(("menu item", items[1], ""), "Down in the system menu")
+        check(keyboard.getState().contains(pyatspi.STATE_ACTIVE) and not menu.getState().contains(pyatspi.STATE_ACTIVE),
+              "the menu took the keyboard's place as the active window")
+        check(menu[menu.childCount - 1].queryAction().getName(0) == "click", "a menu item's action is not \"click\"")
+
+        # Help, from the system menu by keys: each line its own label.
         desk.key("h")
         help_dialog = screen.dialog(want.HELP_CAPTION)
         screen.wait_focus(("push button", want.HELP[4].text, want.HELP_CAPTION), "Help opened")

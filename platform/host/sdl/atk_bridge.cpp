@@ -39,6 +39,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdlib>
 #include <deque>
@@ -146,13 +147,17 @@ struct KeyOrder {
     }
 };
 
+bool holds(const a11y::Node &node, a11y::Key key) {
+    if (node.key == key) return true;
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [key](const a11y::Node &child) { return holds(child, key); });
+}
+
 // The top-level window that holds the key, null for none.
 const a11y::Node *topLevelOf(const a11y::Tree &tree, const std::optional<a11y::Key> &key) {
     if (!key) return nullptr;
-    for (const a11y::Node &top : tree.windows) {
-        const a11y::Tree one{{top}, std::nullopt};
-        if (one.find(*key)) return &top;
-    }
+    for (const a11y::Node &top : tree.windows)
+        if (holds(top, *key)) return &top;
     return nullptr;
 }
 
@@ -262,8 +267,14 @@ private:
     // as a focus event too).
     void hear(unsigned, const a11y::Tree &tree) {
         Announcements told;
-        const a11y::Node *active = topLevelOf(tree, tree.focus);
-        syncChildren(application_, windows_, tree.windows, nullptr, active ? active->key : a11y::Key{}, told);
+        // The active window holds the focus; while a menu holds it, the
+        // window that was active stays so, as a menu is never active.
+        if (const a11y::Node *top = topLevelOf(tree, tree.focus)) {
+            if (top->role != a11y::Role::Menu) active_ = top->key;
+        } else {
+            active_ = a11y::Key{};
+        }
+        syncChildren(application_, windows_, tree.windows, nullptr, active_, told);
         for (auto &announce : told.structure) announce();
         for (auto &announce : told.lost) announce();
         for (auto &announce : told.gained) announce();
@@ -394,6 +405,7 @@ private:
     std::set<AtkObject *> freshParents_;  // being built: their children need no "added"
     std::deque<InputEvent> input_;        // presses asked for, not yet reported
     std::optional<a11y::Key> focusWanted_;
+    a11y::Key active_;  // the active top-level window's (0: none)
     GMainContext *context_ = nullptr;
     gint priority_ = 0;
     std::vector<GPollFD> polled_;
