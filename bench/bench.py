@@ -2,7 +2,7 @@
 """Wheezle's benchmarks, through a real sound server; prints a table.
 
 usage: bench.py WHEEZLE BENCH_BUILD [--trials N] [--load] [--latency-only] [--startup-only] [--peers]
-                [--old OLD_WHEEZLE]
+                [--accessibility-only] [--old OLD_WHEEZLE]
 
 Starts an Xvfb and a PulseAudio server of its own (a null sink at 48 kHz
 mono, on a private runtime directory), measures, and stops both:
@@ -24,7 +24,8 @@ beside this one.
 core, at normal priority); --latency-only skips everything else; --peers
 also measures vmpk (installed from Debian's packages if missing) in the
 same run, figure by figure beside Wheezle; --startup-only measures start-up
-alone (--trials N pairs), for work on it.
+alone (--trials N pairs), for work on it; --accessibility-only measures
+start-up, memory and idle CPU without and with an accessibility bus alone.
 """
 import re
 import os
@@ -157,8 +158,8 @@ def host_metrics(stderr_path):
 def main():
     args = sys.argv[1:]
     options = {"trials": 20, "load": False, "latency_only": False, "startup_only": False, "peers": False,
-               "old": None}
-    for flag in ("--load", "--latency-only", "--startup-only", "--peers"):
+               "accessibility_only": False, "old": None}
+    for flag in ("--load", "--latency-only", "--startup-only", "--peers", "--accessibility-only"):
         if flag in args:
             options[flag[2:].replace("-", "_")] = True
             args.remove(flag)
@@ -245,6 +246,53 @@ def startup_rows(bench, programs, build, options, rows):
     return median(times[programs[0][0]])
 
 
+def session_bus(bench):
+    """A session bus of the bench's own (the accessibility bus is started
+    on it by activation, as on a desktop); its address."""
+    proc = bench.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    address = proc.stdout.readline().decode().strip()
+    if not address:
+        raise SystemExit("bench: dbus-daemon did not start")
+    return address
+
+
+def accessibility_rows(bench, wheezle, options, rows):
+    """Start-up, memory as an icon and idle CPU without an accessibility
+    bus and with one (the bridge on it, nobody listening), alternated."""
+    pairs = options["trials"] if options["accessibility_only"] else 10
+    without = {k: v for k, v in bench.env.items() if k not in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")}
+    with_bus = dict(without, DBUS_SESSION_BUS_ADDRESS=session_bus(bench))
+    # The first start with a bus also starts the accessibility bus itself.
+    _, proc = bench.first_frame([wheezle], with_bus)
+    bench.window("Wheezle")
+    bench.end(proc)
+    runs = {"without": ([], []), "with": ([], [])}
+    for _ in range(pairs):
+        for label, env in (("without", without), ("with", with_bus)):
+            t, proc = bench.first_frame([wheezle], env)
+            time.sleep(0.5)
+            runs[label][0].append(t * 1000)
+            runs[label][1].append(private_memory(proc.pid))
+            bench.end(proc)
+    idle = {}
+    for label, env in (("without", without), ("with", with_bus)):
+        _, proc = bench.first_frame([wheezle], env)
+        time.sleep(1.0)
+        t0 = ticks(proc.pid)
+        time.sleep(5)
+        idle[label] = ticks(proc.pid) - t0
+        bench.end(proc)
+    for label, title in (("without", "no accessibility bus"), ("with", "an accessibility bus, nobody listening")):
+        times, memories = runs[label]
+        rows.append(("accessibility: start to first frame, %s" % title,
+                     "%.1f ms (median of %d)" % (median(times), pairs)))
+        rows.append(("  memory as an icon", "dirty private %.1f MB, clean private %.1f MB, VmHWM %.1f MB (medians)" % (
+            median([m["dirty"] for m in memories]) / 1024, median([m["clean"] for m in memories]) / 1024,
+            median([m["peak"] for m in memories]) / 1024)))
+        rows.append(("  CPU while idle 5 s as an icon", "%d ticks" % idle[label]))
+
+
 def start_marker(bench, build):
     """The reference player, started afresh: the silence it keeps queued
     grows the longer it runs, so each program measured gets one of its own."""
@@ -326,8 +374,12 @@ def run(bench, wheezle, build, options, rows):
     if options["old"]:
         programs.append(("the old build", options["old"]))
     figures = {}
+    if options["accessibility_only"]:
+        accessibility_rows(bench, wheezle, options, rows)
+        return
     if not options["latency_only"]:
         figures["start"] = startup_rows(bench, programs, build, options, rows)
+        accessibility_rows(bench, wheezle, options, rows)
         memory = options["bare_memory"]
         rows.append(("memory: bare SDL2 surface window", private_figure(memory)))
     if options["startup_only"]:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native program and the benchmarks' own programs, then runs the
 # benchmarks and prints their table.  Takes a few minutes.
-#   bench/run.sh [--trials N] [--peers] [--load] [--latency-only] [--startup-only] [--old REV]
+#   bench/run.sh [--trials N] [--peers] [--load] [--latency-only] [--startup-only] [--accessibility-only] [--old REV]
 # --old REV also builds the program at the git revision REV (in a work tree
 # of its own, removed afterwards) and measures it beside this one.
 set -euo pipefail

@@ -14,6 +14,7 @@ run_packages=(
     binutils-mingw-w64-i686                           # windres, for the resource script
     libsdl2-dev libx11-dev libwayland-dev             # the native host
     libpulse-dev                                      # tones to a PulseAudio or PipeWire server
+    libatk1.0-dev libatk-bridge2.0-dev                # the accessible tree on the AT-SPI bus
     fonts-liberation2 python3-freetype                # the dialog font, rasterised at build time
 )
 package_packages=(
@@ -33,6 +34,7 @@ test_packages=(
     pulseaudio pulseaudio-utils                       # a sound server of the tests' own, parec
     pipewire pipewire-pulse pipewire-bin wireplumber  # the other one, and pw-record
     dbus-daemon                                       # the session bus WirePlumber needs
+    at-spi2-core python3-pyatspi                      # an accessibility bus, read as a screen reader does
     fonts-urw-base35                                  # a dingbat face, for the test without fonts
     clang-14 libclang-rt-14-dev                       # the fuzz build (scripts/fuzz.sh)
     clang-format python3-pyflakes shellcheck          # the linters (scripts/lint.sh)

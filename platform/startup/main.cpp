@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include "host/host.h"
+#include "host/sdl/atk_bridge.h"
 #include "host/sdl/sdl_host.h"
 #include "kernel32/program_module.h"
 #include "startup/signals.h"
@@ -57,7 +58,9 @@ constexpr const char *kUsage =
     "  SDL_VIDEO_WAYLAND_WMCLASS  the app id on Wayland (default: org.example.Wheezle)\n"
     "  PULSE_SERVER         the PulseAudio or PipeWire server (default: the user's)\n"
     "  SDL_AUDIODRIVER      unset: the sound server, else SDL's output; pulseaudio:\n"
-    "                       the server alone; another, e.g. alsa: that SDL output\n";
+    "                       the server alone; another, e.g. alsa: that SDL output\n"
+    "  NO_AT_BRIDGE=1       tell no screen reader (default: on X11, the AT-SPI bus\n"
+    "                       wherever a session bus is found)\n";
 
 enum class Answered { no, exitOk, exitUsage };
 
@@ -133,6 +136,8 @@ int main(int argc, char **argv) {
     }
     host::install(desktop.get());
     startTickProbeIfAsked();
+    // Screen readers' view of it, where an accessibility bus is to be found.
+    const std::unique_ptr<host::sdl::WaitPartner> accessible = host::sdl::startAccessibility(*desktop);
     std::string line = commandLine(argc, argv);
     const int status = WinMain(winapi::programInstance(), NULL, line.data(), SW_SHOWDEFAULT);
     host::install(nullptr);

@@ -21,6 +21,7 @@
 
 #include <utility>
 
+#include "user32/focus.h"
 #include "user32/text.h"
 #include "user32/window.h"
 
@@ -141,6 +142,20 @@ Tree snapshot() {
         }
     }
     return tree;
+}
+
+bool moveFocusTo(Key key) {
+    const Tree now = snapshot();
+    const Node *node = now.find(key);
+    if (!node || key.item >= 0 || !(node->states & Focusable) || (node->states & Disabled)) return false;
+    const HWND window(static_cast<LONG>(key.window));
+    const HWND root = rootOf(window);
+    const Window *top = findWindow(root);
+    if (root != window && top && top->dialog())
+        focusByKeyboard(root, window);
+    else
+        SetFocus(window);
+    return GetFocus() == window;
 }
 
 void listen(Listener listener) {

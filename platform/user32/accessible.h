@@ -95,5 +95,11 @@ void listen(Listener listener);
 // without a listener it does nothing.
 void noticeChanges();
 
+// A screen reader moves the focus to the node: a control of a dialog gets
+// it as TAB would give it (a push button becomes the default), any other
+// window as SetFocus gives it.  False for a node that takes no focus (a
+// menu item, static text, a disabled control, one no longer shown).
+bool moveFocusTo(Key key);
+
 }  // namespace accessible
 }  // namespace winapi

@@ -368,6 +368,7 @@ public:
         startAudio();
         for (;;) {
             if (stopRequested()) endNow();
+            if (partner_ && partner_->takeEvent(event)) return true;
             std::optional<uint64_t> wake = deadlineMs;
             if (const std::optional<uint64_t> close = tones_->closeDeadline())
                 wake = wake ? std::min(*wake, *close) : *close;
@@ -458,8 +459,15 @@ private:
                 if (now >= *wakeMs) return false;
                 timeout = int(std::min<uint64_t>(*wakeMs - now, INT_MAX));
             }
-            pollfd wakers[2] = {{xConnection_, POLLIN, 0}, {stop_.fd, POLLIN, 0}};
-            const int woken = poll(wakers, stop_.fd >= 0 ? 2 : 1, timeout);
+            // A negative descriptor (no stop requests) is skipped by poll.
+            std::vector<pollfd> wakers = {{xConnection_, POLLIN, 0}, {stop_.fd, POLLIN, 0}};
+            if (partner_) partner_->prepare(wakers, timeout);
+            const int woken = poll(wakers.data(), nfds_t(wakers.size()), timeout);
+            if (partner_) {
+                // It may have work for the core now: waitEvent asks.
+                partner_->dispatch(wakers.data() + 2, wakers.size() - 2);
+                return false;
+            }
             if (woken > 0 && wakers[1].revents) return false;
         }
     }
@@ -576,6 +584,15 @@ private:
             SDL_CaptureMouse(SDL_FALSE);
     }
 
+public:
+    WaitPartner *partner_ = nullptr;  // see serveAlso
+    // SDL's own wait, elsewhere, serves nothing else.
+    bool sleepsInPoll() const {
+        const char *driver = SDL_GetCurrentVideoDriver();
+        return driver && driver == std::string_view("x11");
+    }
+
+private:
     int scale_;
     bool info_;
     bool audioStarted_ = false;
@@ -592,6 +609,10 @@ private:
 };
 
 }  // namespace
+
+bool servesPartners(const Host &host) { return static_cast<const SdlHost &>(host).sleepsInPoll(); }
+
+void serveAlso(Host &host, WaitPartner *partner) { static_cast<SdlHost &>(host).partner_ = partner; }
 
 // The app id on Wayland, the desktop entry's name, unless the user chose one.
 void nameTheApp() {
