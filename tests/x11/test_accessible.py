@@ -1,8 +1,7 @@
-#!/usr/bin/python3
 """The native program as a screen reader reads it on the AT-SPI bus
 (pyatspi), while a person plays with the keyboard alone.
 
-usage: dbus-run-session -- native_accessible.py WHEEZLE SCREENSHOT_DIR
+    dbus-run-session -- python3 -m pytest tests/x11/test_accessible.py --wheezle build/native/wheezle
 
 Run inside a private session bus: the accessibility bus and its registry
 are started on it by D-Bus activation, as Debian starts them.  Opening the
@@ -18,20 +17,18 @@ not answer, the program plays as before and says nothing of it.
 """
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
-
-import pyatspi  # noqa: E402
-from gi.repository import GLib  # noqa: E402
+import pyatspi
+import pytest
+from gi.repository import GLib
 
 from tests.desktop import accessible_tree as reader
 from tests.x11 import layout
 from tests.desktop import wheezle_tables as want
 from tests.x11.native_program import NativeProgram
-from tests.desktop.xdesktop import Failure, XDesktop, check, wait_for
+from tests.desktop.xdesktop import Failure, wait_for
 
 # AT-SPI's role names for the tree's.
 ATSPI_ROLE = {
@@ -112,14 +109,12 @@ def check_dialog(dialog, tree_name):
     expected = reader.TREES[tree_name]
     children = list(dialog)
     seen = [(c.getRoleName(), c.name) for c in children]
-    check(len(children) == len(expected.children),
-          "%s: %d children, expected %d: %s" % (tree_name, len(children), len(expected.children), seen))
+    assert len(children) == len(expected.children), "%s: %d children, expected %d: %s" % (tree_name, len(children), len(expected.children), seen)
     for child, (role, name), node in zip(children, seen, expected.children):
-        check(role == ATSPI_ROLE[node.role], "%s: %r is a %s, not a %s" % (tree_name, name, role, node.role))
-        check(node.name_matches(name) or (node.role == "scroll bar" and name == ""),
-              "%s: a %s named %r, expected %r" % (tree_name, node.role, name, node.name))
+        assert role == ATSPI_ROLE[node.role], "%s: %r is a %s, not a %s" % (tree_name, name, role, node.role)
+        assert node.name_matches(name) or (node.role == "scroll bar" and name == ""), "%s: a %s named %r, expected %r" % (tree_name, node.role, name, node.name)
         focusable = child.getState().contains(pyatspi.STATE_FOCUSABLE)
-        check(focusable == node.focusable, "%s: %r is %sfocusable" % (tree_name, name, "" if focusable else "not "))
+        assert focusable == node.focusable, "%s: %r is %sfocusable" % (tree_name, name, "" if focusable else "not ")
     return children
 
 
@@ -128,7 +123,7 @@ def tones(program):
     found = []
     for line in program.host_lines("host: tone"):
         match = re.match(r"host: tone (\d+) Hz (\d+) ms: heard", line)
-        check(match, "a tone not heard: " + line)
+        assert match, "a tone not heard: " + line
         found.append((int(match.group(1)), int(match.group(2))))
     return found
 
@@ -138,7 +133,7 @@ def wait_tones(program, expected, what):
         wait_for(lambda: len(tones(program)) >= len(expected) or None, what)
     except Failure:
         pass
-    check(tones(program) == expected, "%s: tones %s, expected %s" % (what, tones(program), expected))
+    assert tones(program) == expected, "%s: tones %s, expected %s" % (what, tones(program), expected)
 
 
 def open_keyboard(desk):
@@ -148,8 +143,17 @@ def open_keyboard(desk):
     return wait_for(lambda: desk.window_named(want.CAPTIONS["keyboard"]), "the keyboard")
 
 
-def journey(program_path, desk, tmp, shots):
-    program = NativeProgram(program_path, desk, tmp)
+@pytest.fixture
+def on_a_bus(xdesktop):
+    """The test's desktop, inside a private session bus."""
+    assert os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "run inside dbus-run-session"
+    yield xdesktop
+    wait_for(lambda: not xdesktop.shown_windows(), "the program's windows to go")
+
+
+def test_a_screen_reader_reads_the_program(on_a_bus, wheezle, shots, tmp_path):
+    desk, tmp = on_a_bus, str(tmp_path)
+    program = NativeProgram(wheezle, desk, tmp)
     try:
         screen = Reader(program.proc.pid)
         open_keyboard(desk)
@@ -159,7 +163,7 @@ def journey(program_path, desk, tmp, shots):
         keys = check_dialog(keyboard, "keyboard")
         value = keys[-1].queryValue()
         found = (int(value.currentValue), int(value.minimumValue), int(value.maximumValue))
-        check(found == reader.BAR_VALUE, "the scroll bar reports %s, not %s" % (found, reader.BAR_VALUE))
+        assert found == reader.BAR_VALUE, "the scroll bar reports %s, not %s" % (found, reader.BAR_VALUE)
 
         for index, name in enumerate(reader.TAB_NAMES, 1):
             desk.key("Tab")
@@ -167,14 +171,13 @@ def journey(program_path, desk, tmp, shots):
 
         # A screen reader moves the focus, then presses the key it is on.
         third = 2  # the third key in tab order, E
-        check(keys[third].queryComponent().grabFocus(), "grab_focus refused on a key")
+        assert keys[third].queryComponent().grabFocus(), "grab_focus refused on a key"
         key = want.KEYBOARD[third]
         screen.wait_focus(("push button", key.text, want.KEYBOARD_CAPTION), "after grab_focus")
         action = keys[third].queryAction()
-        check(action.nActions == 1 and action.getName(0) == "press",
-              "a key's actions: %s" % [action.getName(i) for i in range(action.nActions)])
+        assert action.nActions == 1 and action.getName(0) == "press", "a key's actions: %s" % [action.getName(i) for i in range(action.nActions)]
         expected = [(layout.FREQUENCY[key.id], reader.BAR_VALUE[0])]
-        check(action.doAction(0), "the press action was refused")
+        assert action.doAction(0), "the press action was refused"
         wait_tones(program, expected, "a press through the key's action")
         desk.key("space")
         expected.append((layout.FREQUENCY[key.id], reader.BAR_VALUE[0]))
@@ -186,14 +189,12 @@ def journey(program_path, desk, tmp, shots):
         menu = wait_for(screen.serve(lambda: next((w for w in screen.app if w is not None
                                                     and w.getRoleName() == "menu"), None)), "the system menu")
         items = [c.name for c in menu if c.getRoleName() == "menu item"]
-        check(items[-2:] == [want.shown_text(text) for _, text in want.SYSTEM_MENU_ADDITIONS],
-              "the system menu's items: %s" % items)
+        assert items[-2:] == [want.shown_text(text) for _, text in want.SYSTEM_MENU_ADDITIONS], "the system menu's items: %s" % items
         screen.wait_focus(("menu item", items[0], ""), "the system menu opened")
         desk.key("Down")
         screen.wait_focus(("menu item", items[1], ""), "Down in the system menu")
-        check(keyboard.getState().contains(pyatspi.STATE_ACTIVE) and not menu.getState().contains(pyatspi.STATE_ACTIVE),
-              "the menu took the keyboard's place as the active window")
-        check(menu[menu.childCount - 1].queryAction().getName(0) == "click", "a menu item's action is not \"click\"")
+        assert keyboard.getState().contains(pyatspi.STATE_ACTIVE) and not menu.getState().contains(pyatspi.STATE_ACTIVE), "the menu took the keyboard's place as the active window"
+        assert menu[menu.childCount - 1].queryAction().getName(0) == "click", "a menu item's action is not \"click\""
 
         # Help, from the system menu by keys: each line its own label.
         desk.key("h")
@@ -204,11 +205,9 @@ def journey(program_path, desk, tmp, shots):
             if child.getRoleName() == "label":
                 text = child.queryText()
                 line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
-                check(line[0] == text.getText(0, -1) and (line[1], line[2]) == (0, text.characterCount),
-                      "a label's line is %r, its text %r" % (line, text.getText(0, -1)))
+                assert line[0] == text.getText(0, -1) and (line[1], line[2]) == (0, text.characterCount), "a label's line is %r, its text %r" % (line, text.getText(0, -1))
                 lines.append(line[0])
-        check(lines == [c.text for c in want.HELP if c.style == want.STATIC_TEXT],
-              "Help does not read line by line: %s" % lines)
+        assert lines == [c.text for c in want.HELP if c.style == want.STATIC_TEXT], "Help does not read line by line: %s" % lines
         desk.screenshot(os.path.join(shots, "accessible-help.png"))
         desk.key("space")
         wait_for(lambda: desk.window_named(want.CAPTIONS["help"]) is None, "Help to close")
@@ -231,7 +230,7 @@ def journey(program_path, desk, tmp, shots):
         wait_for(lambda: desk.window_named(want.CAPTIONS["keyboard"]) is None, "the keyboard to close")
         desk.close_request(want.CAPTIONS["icon"])
         status = program.wait_exit()
-        check(status == 0, "the program exited with status %d" % status)
+        assert status == 0, "the program exited with status %d" % status
     except Failure:
         sys.stderr.write("the program's stderr:\n" + program.stderr())
         raise
@@ -250,11 +249,12 @@ WITHOUT_BUS = [
 ]
 
 
-def without_bus(program_path, desk, tmp):
+def test_without_a_bus_it_plays_as_before(on_a_bus, wheezle, tmp_path):
     """Each plays as before, with one line at most beyond the first's."""
+    desk, tmp = on_a_bus, str(tmp_path)
     anyway = None
     for what, env in WITHOUT_BUS:
-        program = NativeProgram(program_path, desk, tmp, env)
+        program = NativeProgram(wheezle, desk, tmp, env)
         try:
             open_keyboard(desk)
             desk.key("space")
@@ -266,28 +266,5 @@ def without_bus(program_path, desk, tmp):
         if anyway is None:
             anyway = said
         more = [line for line in said if line not in anyway]
-        check(len(more) <= 1, "%s: the program says %s" % (what, more))
+        assert len(more) <= 1, "%s: the program says %s" % (what, more)
         wait_for(lambda: not desk.shown_windows(), "the program's windows to go")
-
-
-def main():
-    program_path, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "run me inside dbus-run-session")
-    tmp = tempfile.mkdtemp(prefix="wheezle-atspi-")
-    try:
-        with XDesktop() as desk:
-            journey(program_path, desk, tmp, shots)
-            wait_for(lambda: not desk.shown_windows(), "the program's windows to go")
-            without_bus(program_path, desk, tmp)
-    except Failure as failure:
-        print("FAIL:", failure)
-        return 1
-    finally:
-        shutil.rmtree(tmp, ignore_errors=True)
-    print("native accessible: ok")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
