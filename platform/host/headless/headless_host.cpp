@@ -45,7 +45,6 @@ host::SurfaceId HeadlessHost::createSurface(const host::SurfaceOptions &options)
     r.id = nextSurface_++;
     r.rect = options.rect;
     r.title = options.title;
-    r.popup = options.popup;
     surfaces_[r.id] = r;
     return r.id;
 }
@@ -78,12 +77,7 @@ void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame, cons
 
 void HeadlessHost::giveKeyboard(host::SurfaceId id) {
     auto it = surfaces_.find(id);
-    if (it != surfaces_.end() && !it->second.destroyed && !it->second.popup) keyboard_ = id;
-}
-
-const SurfaceRecord *HeadlessHost::surface(host::SurfaceId id) const {
-    auto it = surfaces_.find(id);
-    return it == surfaces_.end() ? nullptr : &it->second;
+    if (it != surfaces_.end() && !it->second.destroyed) keyboard_ = id;
 }
 
 const SurfaceRecord *HeadlessHost::desktop() const {
@@ -106,7 +100,7 @@ host::Image HeadlessHost::pixels(const host::DrawList &frame, int width, int hei
 
 host::Image HeadlessHost::screenPixels() const {
     const SurfaceRecord *shown = desktop();
-    return shown ? pixels(shown->frame, screen_.width, screen_.height)
+    return shown ? pixels(shown->frame, shown->rect.width, shown->rect.height)
                  : pixels(host::DrawList{}, screen_.width, screen_.height);
 }
 

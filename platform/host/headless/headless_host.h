@@ -22,7 +22,6 @@ struct SurfaceRecord {
     host::SurfaceId id = 0;
     host::Rect rect;
     std::string title;
-    bool popup = false;
     bool shown = false;
     bool destroyed = false;
     host::DrawList frame;
@@ -57,7 +56,6 @@ public:
 
     // ---- what was shown and sounded ----
     const std::vector<ToneRecord> &tones() const { return tones_; }
-    const SurfaceRecord *surface(host::SurfaceId id) const;
     // The one surface the core composes the desktop into, while shown; null
     // before the first window is shown and once the last has gone.
     const SurfaceRecord *desktop() const;
