@@ -11,15 +11,15 @@
 // host's.
 //
 // Glossary
-//   surface   a top-level window of the host: one per top-level Win32
-//             window (the iconic main window, each dialog) and one per open
-//             popup menu.  Placed in screen pixels.  The core keeps their
-//             stack: a host with a window manager leaves the stacking to
-//             it; the headless host records them in the order the core
-//             gives (stackSurfaces).  A host without a window manager (the
-//             page, Wayland) wants one surface only (showsEachWindow
-//             false): it gets the whole screen as one, with the desktop and
-//             every window composed into it.
+//   surface   a top-level window of the host.  A host with a window
+//             manager (the desktop on X11) shows one per top-level Win32
+//             window (the iconic main window, each dialog) and one per
+//             open popup menu, placed in screen pixels; the window manager
+//             stacks them, raising the one given the keyboard.  A host
+//             without one (the page, Wayland, the headless host of the
+//             tests) wants one surface only (showsEachWindow false): it gets
+//             the whole screen as one, with the desktop and every window
+//             composed into it in the core's stacking order.
 //   draw list what one surface shows, in surface pixels, painted in order.
 //   damage    the rects of a surface that changed since its last frame:
 //             the core finds them, and a host repaints only those.
@@ -141,17 +141,12 @@ public:
     virtual void giveKeyboard(SurfaceId surface) = 0;
     // Lines and borders are this many pixels thick (2 on a high-DPI screen).
     virtual int pixelScale() const = 0;
-    // Whether the host shows each top-level window on a surface of its own
-    // (placed and stacked by a window manager, or composed by the host in
-    // the order stackSurfaces gives).  A host that answers false gets one
-    // screen-sized surface, the desktop, into which the core composes every
-    // window where it stands; its mouse events then name no surface.
+    // Whether the host shows each top-level window on a surface of its own,
+    // placed and stacked by a window manager (raising follows from
+    // giveKeyboard).  A host that answers false gets one screen-sized
+    // surface, the desktop, into which the core composes every window where
+    // it stands; its mouse events then name no surface.
     virtual bool showsEachWindow() const = 0;
-    // The shown surfaces, lowest first, as the core stacks them; called
-    // whenever that order changes.  A host without a window manager paints
-    // them in this order; one with a window manager ignores it (raising
-    // follows from giveKeyboard).
-    virtual void stackSurfaces(const std::vector<SurfaceId> &lowestFirst) = 0;
 
     // ---- time and input ----
     virtual uint64_t nowMs() = 0;

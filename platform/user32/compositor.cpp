@@ -12,9 +12,10 @@
 // not sent again, and a frame that is sent names the rects where it
 // differs from the last (damage.cpp), the whole surface when the host has
 // nothing of it to keep.  It also tells the host which surface has the keyboard
-// (the active window's), and the order of the shown surfaces: the core's
-// stack of windows (window_stack.cpp), lowest first, popup menus (shown on
-// the host's popup surfaces) at its top.
+// (the active window's); raising that surface is the window manager's,
+// which keeps the stacking of a host's windows.  What each window shows is
+// kept either way (pictureOf), so that a test can look at one window where
+// the host has only the composed desktop.
 //
 // A host that wants one surface only (Host::showsEachWindow false: no
 // window manager places its windows, and it composes none itself) gets
@@ -93,12 +94,10 @@ const host::Image *surfaceIcon(const Window &w) {
     return nullptr;
 }
 
-// What the host was last given for one top-level window.
-struct Shown {
+// What the host was last given for one top-level window: what it shows,
+// and its surface (none when it is composed into the desktop).
+struct Shown : WindowPicture {
     host::SurfaceId surface = 0;
-    bool visible = false;
-    Rect rect;
-    host::DrawList frame;
 };
 
 // The one surface of a host that wants one, and what it was last given.
@@ -110,7 +109,6 @@ struct DesktopSurface {
 
 struct State {
     std::unordered_map<uint32_t, Shown> windows;  // by window handle
-    std::vector<host::SurfaceId> stacked;         // the order the host was last given
     host::SurfaceId keyboard = 0;                 // the surface last given the keyboard
     // For a host that wants one surface only:
     DesktopSurface desktop;
@@ -156,7 +154,10 @@ void update(host::Host &host, Window &w) {
         options.popup = w.windowClass && w.windowClass->popupMenus;
         host::SurfaceId surface = host.createSurface(options);
         if (!surface) return;
-        found = s.windows.emplace(w.handle.value, Shown{surface, false, w.rect, {}}).first;
+        Shown fresh;
+        fresh.surface = surface;
+        fresh.rect = w.rect;
+        found = s.windows.emplace(w.handle.value, std::move(fresh)).first;
         w.dirty = true;
     }
     Shown &shown = found->second;
@@ -194,20 +195,6 @@ void handOnKeyboard(host::Host &host) {
     if (found->second.surface == s.keyboard) return;
     s.keyboard = found->second.surface;
     host.giveKeyboard(s.keyboard);
-}
-
-// The shown surfaces, lowest first, to the host whenever their order
-// changed.
-void restack(host::Host &host) {
-    State &s = state();
-    std::vector<host::SurfaceId> order;
-    for (HWND top : topLevelWindows()) {
-        auto found = s.windows.find(top.value);
-        if (found != s.windows.end() && found->second.visible) order.push_back(found->second.surface);
-    }
-    if (order == s.stacked) return;
-    s.stacked = order;
-    host.stackSurfaces(order);
 }
 
 // ---- one surface for the whole desktop ----
@@ -274,7 +261,6 @@ void presentDesktop(host::Host &host) {
         d.rect = screen;
         d.frame = composeDesktop(screen);
         host.present(d.surface, d.frame, {Rect{0, 0, screen.width, screen.height}});
-        host.stackSurfaces({d.surface});
         host.showSurface(d.surface, true);
         host.giveKeyboard(d.surface);
         return;
@@ -319,7 +305,6 @@ void flushDisplay() {
         dropSurfacesOfGoneWindows(host);
         for (HWND top : topLevelWindows())
             if (Window *w = findWindow(top)) update(host, *w);
-        restack(host);
         handOnKeyboard(host);
     }
     accessible::noticeChanges();
@@ -344,6 +329,12 @@ host::SurfaceId surfaceOfWindow(HWND top) {
     if (!top || found == state().windows.end() || !findWindow(top)) return 0;
     // Composed into the desktop, a window has no surface of its own.
     return found->second.surface ? found->second.surface : state().desktop.surface;
+}
+
+const WindowPicture *pictureOf(HWND top) {
+    auto found = state().windows.find(top.value);
+    if (!top || found == state().windows.end() || !findWindow(top)) return nullptr;
+    return &found->second;
 }
 
 std::optional<host::Rect> placeOfSurface(host::SurfaceId surface) {

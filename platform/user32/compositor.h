@@ -30,6 +30,15 @@ HWND windowOfSurface(host::SurfaceId surface);
 // main window (the first shown top-level window no other owns); null when
 // surface is not the desktop.
 HWND windowClosedWithDesktop(host::SurfaceId surface);
+// What the core last painted for a top-level window, kept whether the host
+// shows it on a surface of its own or composed into the desktop.
+struct WindowPicture {
+    bool visible = false;
+    Rect rect;             // where it stands, screen pixels
+    host::DrawList frame;  // what it shows, in its own pixels
+};
+// Null for a window never shown; it lives as long as the window does.
+const WindowPicture *pictureOf(HWND top);
 // Where the host has a window's surface (screen pixels), for events
 // reported in its pixels; nothing for a surface of no window.
 std::optional<host::Rect> placeOfSurface(host::SurfaceId surface);

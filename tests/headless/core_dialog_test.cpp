@@ -12,6 +12,7 @@
 #include "host/headless/session.h"
 #include "kernel32/module.h"
 #include "kernel32/program_module.h"
+#include "shown_windows.h"
 #include "user32/winuser_extra.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_P(DialogFailureTest, FailsWithMinusOneAndCreatesNothing) {
     ASSERT_TRUE(ended()) << "no modal loop runs";
     EXPECT_EQ(result(), -1);
     EXPECT_TRUE(script_.received.empty()) << "the procedure is never called";
-    EXPECT_TRUE(host_.shownSurfaces().empty());
+    EXPECT_TRUE(shown::pictures().empty());
     EXPECT_FALSE(dialog());
 }
 
@@ -205,7 +206,7 @@ TEST_F(DialogManagerTest, NamesMatchInAnyCaseAndEndDialogsValueIsReturned) {
     ASSERT_EQ(script_.received.size(), 1u);
     EXPECT_EQ(script_.received[0].message, static_cast<UINT>(WM_INITDIALOG));
     EXPECT_EQ(script_.received[0].lParam, 0x1234) << "the init parameter";
-    EXPECT_TRUE(host_.shownSurfaces().empty()) << "a dialog ended while initialising is never shown";
+    EXPECT_TRUE(shown::pictures().empty()) << "a dialog ended while initialising is never shown";
 }
 
 TEST_F(DialogManagerTest, FalseFromInitDialogStillOpensWithTheFocusOnTheFirstTabStop) {

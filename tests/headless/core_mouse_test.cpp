@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/headless/session.h"
+#include "shown_windows.h"
 #include "user32/winuser_extra.h"
 
 namespace {
@@ -205,10 +206,10 @@ TEST_F(MouseTest, APressGoesToTheUppermostWindowAndActivatingOneRaisesIt) {
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].window, lower);
 
-    // The host shows the surfaces in the core's order.
-    std::vector<const headless::SurfaceRecord *> shown = host_.shownSurfaces();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1]->rect.x, 0) << "the lower window's surface is now the upper one";
+    // The desktop is composed in the core's order.
+    std::vector<const winapi::WindowPicture *> composed = shown::pictures();
+    ASSERT_EQ(composed.size(), 2u);
+    EXPECT_EQ(composed[1]->rect.x, 0) << "the lower window is now composed over the other";
     EXPECT_EQ(WindowFromPoint(POINT{500, 500}), HWND(nullptr)) << "the bare desktop";
 }
 

@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/headless/session.h"
+#include "shown_windows.h"
 #include "user32/winuser_extra.h"
 
 namespace {
@@ -333,13 +334,13 @@ TEST_F(ModalLoopTest, TimersTickWhileTheSystemMenuIsOpenAndWhileAWindowMoves) {
     session_ = std::make_unique<headless::Session>(host_, pumpMessages);
 
     keys({{VK_SPACE, host::ModAlt}});
-    ASSERT_NE(host_.openPopup(), nullptr) << "Alt+Space opened the system menu";
+    ASSERT_NE(shown::openMenu(), nullptr) << "Alt+Space opened the system menu";
     ticks = 0;
     wait(1000);
-    EXPECT_NE(host_.openPopup(), nullptr) << "the menu is still open";
+    EXPECT_NE(shown::openMenu(), nullptr) << "the menu is still open";
     EXPECT_EQ(ticks, 1000 / kTickMs) << "while the menu is open";
     keys({{VK_ESCAPE, 0}});
-    EXPECT_EQ(host_.openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
 
     RECT before{};
     GetWindowRect(framed_, &before);
@@ -357,7 +358,7 @@ TEST_F(ModalLoopTest, TheSystemMenuIsATopmostWindowOfItsOwnClassThatStaysAboveAW
     coverOnThirdTick = true;  // a window over all of the screen, made while the menu is open
     session_ = std::make_unique<headless::Session>(host_, pumpMessages);
     keys({{VK_SPACE, host::ModAlt}});
-    const headless::SurfaceRecord *popup = host_.openPopup();
+    const winapi::WindowPicture *popup = shown::openMenu();
     ASSERT_NE(popup, nullptr);
     POINT inside{popup->rect.x + popup->rect.width / 2, popup->rect.y + popup->rect.height / 2};
     HWND menu = WindowFromPoint(inside);
@@ -381,10 +382,10 @@ TEST_F(ModalLoopTest, AMenuWhoseWindowATimerDestroysClosesWithIt) {
     destroyedOnThirdTick = framed_;
     session_ = std::make_unique<headless::Session>(host_, pumpMessages);
     keys({{VK_SPACE, host::ModAlt}});
-    ASSERT_NE(host_.openPopup(), nullptr);
+    ASSERT_NE(shown::openMenu(), nullptr);
     wait(1000);
     EXPECT_FALSE(IsWindow(framed_));
-    EXPECT_EQ(host_.openPopup(), nullptr) << "the menu went with its window";
+    EXPECT_EQ(shown::openMenu(), nullptr) << "the menu went with its window";
     EXPECT_GE(ticks, 3) << "and the timer ticks on";
 }
 

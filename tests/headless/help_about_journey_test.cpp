@@ -119,13 +119,13 @@ TEST_F(HelpAboutJourney, AClickOnTheBoxOpensTheMenuClearOfItChoosingNothing) {
     host::Point box{r.left + 8, 700 + 8};
     host().click(box);
     settle();
-    const headless::SurfaceRecord *popup = host().openPopup();
+    const winapi::WindowPicture *popup = shown::openMenu();
     ASSERT_NE(popup, nullptr) << "the menu stays open after the click";
     EXPECT_LE(popup->rect.y + popup->rect.height, 700 + 3) << "above the box";
     EXPECT_FALSE(help());
     EXPECT_FALSE(about());
     key(VK_ESCAPE);
-    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
 }
 
 // ---- posted messages while the system menu is open or the keyboard moves -------
@@ -198,7 +198,7 @@ TEST_F(HelpAboutJourney, AMenuOpenedByAPostedKeyMenuRunsInsideTheOpenOne) {
 TEST_F(HelpAboutJourney, TheSystemMenuAnswersItsLettersAndArrows) {
     key(VK_SPACE, host::ModAlt);
     key('H');
-    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
     ASSERT_TRUE(help()) << "the underlined letter chooses Help";
     key(VK_F4, host::ModAlt);
     ASSERT_FALSE(help());
@@ -233,7 +233,7 @@ TEST_F(HelpAboutJourney, HelpShowsHowToPlayAndItsButtonClosesItSilently) {
     expectControls(dialog, std::begin(kHelp), std::end(kHelp));
 
     // Each line is shown whole, blanks first, on a line of its own.
-    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    const winapi::WindowPicture *surface = pictureOf(dialog);
     ASSERT_NE(surface, nullptr);
     std::vector<std::string> texts = textsOf(surface->frame);
     for (const Control &c : kHelp)

@@ -1,7 +1,7 @@
-// What the window manager and the host may send besides the user's clicks
-// and keys: close gestures, exposures, lost focus, and events for surfaces
-// that are gone or never were; on the desktop of one surface, its close
-// and a new size of its window.
+// What the host may send besides the user's clicks and keys: exposures,
+// lost focus, events for surfaces that never were, the close of the
+// desktop and a new size of its window; and the close gestures the core
+// draws on a window's own frame.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,32 +15,33 @@ using HostEventJourney = ProgramTest;
 using Kind = host::InputEvent::Kind;
 constexpr WPARAM kHelpCommand = 888;  // the keyboard's system menu's Help (res/resource.h)
 
-TEST_F(HostEventJourney, TheCloseGestureOnTheKeyboardClosesItAndOnTheIconEndsTheProgram) {
+// The host's close gesture is the desktop's (below); a window's own are
+// the core's, drawn on its frame: a double-click on the keyboard's
+// system-menu box closes it, and Alt+F4 on the icon ends the program.
+TEST_F(HostEventJourney, TheWindowsOwnCloseGesturesCloseTheKeyboardAndEndTheProgram) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    // While the keyboard runs the icon is disabled: its close is refused.
-    host().surfaceEvent(Kind::CloseRequest, surfaceOf(mainWindow())->id);
-    settle();
-    EXPECT_TRUE(IsWindow(dialog));
-    EXPECT_FALSE(ended());
-
-    host().surfaceEvent(Kind::CloseRequest, surfaceOf(dialog)->id);
-    settle();
+    const host::Rect box = winapi::systemMenuBox(*winapi::findWindow(dialog));
+    ASSERT_GT(box.width, 0) << "the keyboard's caption has a system-menu box";
+    const RECT r = screenRect(dialog);
+    const host::Point onBox{r.left + box.x + box.width / 2, r.top + box.y + box.height / 2};
+    doubleClick(onBox);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_FALSE(ended());
 
-    host().surfaceEvent(Kind::CloseRequest, surfaceOf(mainWindow())->id);
-    settle();
+    clickIcon();
+    key(VK_F4, host::ModAlt);
     EXPECT_TRUE(ended());
     EXPECT_EQ(exitCode(), 0);
 }
 
-TEST_F(HostEventJourney, AnExposedSurfaceIsPresentedAgainAsItWas) {
+TEST_F(HostEventJourney, AnExposedDesktopIsPresentedAgainAsItWas) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    const headless::SurfaceRecord *surface = desktop();
+    ASSERT_NE(surface, nullptr);
     host::DrawList before = surface->frame;
     int presents = surface->presents;
     host().surfaceEvent(Kind::Exposed, surface->id);
@@ -55,7 +56,7 @@ TEST_F(HostEventJourney, LosingTheFocusMidPressClicksNothing) {
     ASSERT_TRUE(dialog);
     HWND key = GetDlgItem(dialog, 106);
     host().press(centre(key));
-    host().surfaceEvent(Kind::FocusLost, surfaceOf(dialog)->id);
+    host().surfaceEvent(Kind::FocusLost, desktop()->id);
     host().release(centre(key));
     settle();
     EXPECT_TRUE(tones().empty());
@@ -68,15 +69,9 @@ TEST_F(HostEventJourney, EventsForNoKnownSurfaceAreIgnored) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    host::SurfaceId gone = 0;
-    {
-        // A popup menu's surface, destroyed once the menu is closed.
-        key(VK_SPACE, host::ModAlt);
-        ASSERT_NE(host().openPopup(), nullptr);
-        gone = host().openPopup()->id;
-        key(VK_ESCAPE);
-    }
-    for (host::SurfaceId id : {host::SurfaceId{0}, gone, host::SurfaceId{9999}}) {
+    ASSERT_NE(desktop(), nullptr);
+    const host::SurfaceId never = desktop()->id + 1;  // no surface the host made
+    for (host::SurfaceId id : {host::SurfaceId{0}, never, host::SurfaceId{9999}}) {
         for (Kind kind : {Kind::CloseRequest, Kind::Exposed, Kind::FocusLost}) host().surfaceEvent(kind, id);
     }
     host().click(host::Point{5000, 5000});
@@ -103,16 +98,15 @@ TEST_F(HostEventJourney, TheCloseGestureOnTheDesktopEndsTheProgram) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::testing::GTEST_FLAG(throw_on_failure) = true;
-            host().setOneSurface(true);
             start();
             if (c.dialogs >= 1 && !openKeyboard()) _exit(3);
             if (c.dialogs >= 2) {
                 post(keyboard(), WM_SYSCOMMAND, kHelpCommand, 0);
                 if (!help()) _exit(4);
             }
-            const headless::SurfaceRecord *desktop = surfaceOf(mainWindow());
-            if (!desktop || desktop->rect.width != host().screen().width) _exit(5);
-            host().surfaceEvent(Kind::CloseRequest, desktop->id);
+            const headless::SurfaceRecord *shown = desktop();
+            if (!shown || shown->rect.width != host().screen().width) _exit(5);
+            host().surfaceEvent(Kind::CloseRequest, shown->id);
             settle();
             _exit(ended() && exitCode() == 0 ? 0 : 6);
         }
@@ -128,14 +122,13 @@ TEST_F(HostEventJourney, TheCloseGestureOnTheDesktopEndsTheProgram) {
 // bottom row, dialogs are moved in to lie on the screen, and the desktop is
 // composed again whole at its new size.
 TEST_F(HostEventJourney, ADesktopOfANewSizePlacesTheWindowsOnItAnew) {
-    host().setOneSurface(true);
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
     const RECT opened = screenRect(dialog);
     const RECT icon = screenRect(mainWindow());
-    const headless::SurfaceRecord *desktop = surfaceOf(mainWindow());
-    ASSERT_NE(desktop, nullptr);
+    const headless::SurfaceRecord *shown = desktop();
+    ASSERT_NE(shown, nullptr);
     const int border = winapi::frameInsets(*winapi::findWindow(dialog)).border;
     ASSERT_GT(border, 0);
     struct Case {
@@ -145,13 +138,13 @@ TEST_F(HostEventJourney, ADesktopOfANewSizePlacesTheWindowsOnItAnew) {
     for (const Case c : {Case{"smaller", host::Rect{0, 0, 500, 400}}, Case{"larger", host::Rect{0, 0, 1280, 1024}}}) {
         SCOPED_TRACE(c.what);
         host().setScreen(c.screen);
-        const size_t presents = desktop->damages.size();
-        host().surfaceEvent(Kind::Exposed, desktop->id);
+        const size_t presents = shown->damages.size();
+        host().surfaceEvent(Kind::Exposed, shown->id);
         settle();
-        EXPECT_EQ(desktop->rect.width, c.screen.width);
-        EXPECT_EQ(desktop->rect.height, c.screen.height);
-        ASSERT_GT(desktop->damages.size(), presents);
-        const std::vector<host::Rect> &damage = desktop->damages.back();
+        EXPECT_EQ(shown->rect.width, c.screen.width);
+        EXPECT_EQ(shown->rect.height, c.screen.height);
+        ASSERT_GT(shown->damages.size(), presents);
+        const std::vector<host::Rect> &damage = shown->damages.back();
         ASSERT_EQ(damage.size(), 1u);
         EXPECT_EQ(damage[0].width * damage[0].height, c.screen.width * c.screen.height) << "composed again whole";
         const RECT nowIcon = screenRect(mainWindow());
@@ -168,7 +161,7 @@ TEST_F(HostEventJourney, ADesktopOfANewSizePlacesTheWindowsOnItAnew) {
     // Where a larger screen has room, a dialog stays where it stood.
     const RECT shrunk = screenRect(dialog);
     host().setScreen(host::Rect{0, 0, 1400, 1100});
-    host().surfaceEvent(Kind::Exposed, desktop->id);
+    host().surfaceEvent(Kind::Exposed, shown->id);
     settle();
     EXPECT_EQ(screenRect(dialog).left, shrunk.left);
     EXPECT_EQ(screenRect(dialog).top, shrunk.top);

@@ -28,7 +28,7 @@ TEST_P(StartJourney, StartsAsAnInactiveIconCaptionedWheezle) {
     EXPECT_TRUE(tones().empty());
 
     // On the desktop: the 32 x 32 class icon with the caption under it.
-    const headless::SurfaceRecord *surface = host().shownSurfaceTitled("Wheezle");
+    const winapi::WindowPicture *surface = shown::titled("Wheezle");
     ASSERT_NE(surface, nullptr);
     auto picture = std::find_if(surface->frame.begin(), surface->frame.end(),
                                 [](const host::DrawCommand &c) { return c.kind == host::DrawCommand::Kind::Picture; });
@@ -85,13 +85,13 @@ TEST_F(IconJourney, DoubleClickOpensTheKeyboardWhichDisablesTheIconUntilItCloses
     EXPECT_FALSE(IsWindowEnabled(icon));
 
     // A disabled icon takes no clicks: no second keyboard, no menu.
-    const headless::SurfaceRecord *surface = surfaceOf(icon);
+    const winapi::WindowPicture *surface = pictureOf(icon);
     ASSERT_NE(surface, nullptr);
     host::Point onIcon{surface->rect.x + surface->rect.width / 2, surface->rect.y + 16};
     doubleClick(onIcon);
     host().click(onIcon, 3);
     settle();
-    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
     auto all = topLevels();
     EXPECT_EQ(std::count_if(all.begin(), all.end(),
                             [](HWND h) {
@@ -136,7 +136,7 @@ TEST_F(IconJourney, RightClickShowsTheSystemMenuWithSizeAndMinimizeGreyed) {
         EXPECT_EQ((GetMenuState(menu, e.command, MF_BYCOMMAND) & MF_GRAYED) != 0, e.grayed) << std::hex << e.command;
 
     // A greyed item cannot be chosen; Restore can, and opens the keyboard.
-    const headless::SurfaceRecord *popup = host().openPopup();
+    const winapi::WindowPicture *popup = shown::openMenu();
     ASSERT_NE(popup, nullptr);
     auto itemPoint = [&](const char *text) {
         for (const host::DrawCommand &c : popup->frame)
@@ -147,9 +147,9 @@ TEST_F(IconJourney, RightClickShowsTheSystemMenuWithSizeAndMinimizeGreyed) {
     };
     host::Point minimize = itemPoint("Minimize"), restore = itemPoint("Restore");
     click(minimize);
-    EXPECT_NE(host().openPopup(), nullptr) << "a greyed item leaves the menu open";
+    EXPECT_NE(shown::openMenu(), nullptr) << "a greyed item leaves the menu open";
     click(restore);
-    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
     EXPECT_TRUE(keyboard());
 }
 
@@ -161,9 +161,9 @@ TEST_F(IconJourney, AltSpaceOpensTheSystemMenuAndEscapeClosesIt) {
     EXPECT_TRUE(keyboard());
     key(VK_F4, host::ModAlt);
     key(VK_SPACE, host::ModAlt);
-    EXPECT_NE(host().openPopup(), nullptr);
+    EXPECT_NE(shown::openMenu(), nullptr);
     key(VK_ESCAPE);
-    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
     EXPECT_FALSE(keyboard());
 }
 
@@ -182,7 +182,7 @@ TEST_F(IconJourney, MoveFromTheKeyboardMovesTheIconAndOpensNothing) {
     EXPECT_EQ(after.top - before.top, -8);
     EXPECT_TRUE(IsIconic(icon));
     EXPECT_FALSE(keyboard());
-    const headless::SurfaceRecord *surface = surfaceOf(icon);
+    const winapi::WindowPicture *surface = pictureOf(icon);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->rect.x, after.left);
     EXPECT_EQ(surface->rect.y, after.top);
@@ -221,7 +221,7 @@ TEST_F(IconJourney, CloseFromTheSystemMenuEndsWinMainWithZero) {
     start();
     host().click(centre(mainWindow()), 3);
     settle();
-    const headless::SurfaceRecord *popup = host().openPopup();
+    const winapi::WindowPicture *popup = shown::openMenu();
     ASSERT_NE(popup, nullptr);
     for (const host::DrawCommand &c : popup->frame)
         if (c.text == "Close") host().click(host::Point{popup->rect.x + c.rect.x + 1, popup->rect.y + c.rect.y + 1});

@@ -77,9 +77,9 @@ TEST_F(KeyboardJourney, TheDialogHoldsTheTemplatesControlsInItsOrder) {
     EXPECT_EQ(third.top, 41);
 
     // What is shown: the caption, and each label once per key that bears it.
-    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    const winapi::WindowPicture *surface = pictureOf(dialog);
     ASSERT_NE(surface, nullptr);
-    EXPECT_TRUE(surface->shown);
+    EXPECT_TRUE(surface->visible);
     std::vector<std::string> texts = textsOf(surface->frame);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Zib Button Accordion"), 1);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "B-"), 2);
@@ -217,7 +217,7 @@ TEST_F(KeyboardJourney, TheDialogIsPresentedAgainOnlyWhenItsPictureChanges) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    const headless::SurfaceRecord *surface = desktop();
     ASSERT_NE(surface, nullptr);
     int presents = surface->presents;
     post(dialog, WM_COMMAND, IDOK, 0);
@@ -234,24 +234,21 @@ TEST_F(KeyboardJourney, TheDialogIsPresentedAgainOnlyWhenItsPictureChanges) {
 }
 
 // A key pushed and released with Space repaints the key and nothing else:
-// each present names damage inside the key's rectangle, whether the
-// dialog has a surface of its own or is composed into the desktop.
-class DamageJourney : public ProgramTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(DamageJourney, APushedKeyRepaintsOnlyItsRectangle) {
-    host().setOneSurface(GetParam());
+// each present of the desktop names damage inside the key's rectangle.
+TEST_F(KeyboardJourney, APushedKeyRepaintsOnlyItsRectangle) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
     HWND focused = GetFocus();
     ASSERT_TRUE(focused) << "a key has the focus";
-    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    const headless::SurfaceRecord *surface = desktop();
     ASSERT_NE(surface, nullptr);
-    // The key in its surface's pixels.
+    // The key in the desktop's pixels.
     const RECT key = screenRect(focused);
     const RECT key_ = RECT{key.left - surface->rect.x, key.top - surface->rect.y, key.right - surface->rect.x,
                            key.bottom - surface->rect.y};
-    const long area = long(surface->rect.width) * surface->rect.height;
+    const RECT whole = screenRect(dialog);
+    const long area = long(whole.right - whole.left) * (whole.bottom - whole.top);
     for (const bool down : {true, false}) {
         SCOPED_TRACE(down ? "pushed" : "released");
         const size_t before = surface->damages.size();
@@ -271,16 +268,11 @@ TEST_P(DamageJourney, APushedKeyRepaintsOnlyItsRectangle) {
                 EXPECT_LE(r.y + r.height, key_.bottom);
                 damaged += long(r.width) * r.height;
             }
-            EXPECT_LT(damaged * 20, area) << "far less than the surface";
+            EXPECT_LT(damaged * 20, area) << "far less than the dialog";
         }
     }
     EXPECT_EQ(newTones().size(), 1u) << "the key's one tone";
 }
-
-INSTANTIATE_TEST_SUITE_P(EachWindowOrOneSurface, DamageJourney, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? "OneSurface" : "EachWindow";
-                         });
 
 struct Command {
     WPARAM wParam;
@@ -312,8 +304,8 @@ TEST_F(KeyboardJourney, CloseFromItsSystemMenuReturnsToTheIcon) {
     EXPECT_TRUE(IsIconic(mainWindow()));
     EXPECT_TRUE(IsWindowEnabled(mainWindow()));
     EXPECT_FALSE(ended());
-    const headless::SurfaceRecord *surface = host().shownSurfaceTitled("Zib Button Accordion");
-    EXPECT_EQ(surface, nullptr) << "its surface went with it";
+    const winapi::WindowPicture *surface = shown::titled("Zib Button Accordion");
+    EXPECT_EQ(surface, nullptr) << "nothing of it is shown";
 }
 
 TEST_F(KeyboardJourney, MoveFromItsSystemMenuMovesTheDialog) {
@@ -343,13 +335,13 @@ TEST_F(KeyboardJourney, TheSystemMenuBoxOpensTheMenuAndADoubleClickOnItCloses) {
     // The box stands at the caption's left end.
     host::Point box{r.left + (client.y - r.top) / 2, (r.top + client.y) / 2};
     click(box);
-    ASSERT_NE(host().openPopup(), nullptr);
+    ASSERT_NE(shown::openMenu(), nullptr);
     key(VK_ESCAPE);
-    ASSERT_EQ(host().openPopup(), nullptr);
+    ASSERT_EQ(shown::openMenu(), nullptr);
     EXPECT_TRUE(IsWindow(dialog));
     doubleClick(box);
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_EQ(host().openPopup(), nullptr);
+    EXPECT_EQ(shown::openMenu(), nullptr);
     EXPECT_TRUE(IsIconic(mainWindow()));
 }
 

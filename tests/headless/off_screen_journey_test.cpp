@@ -14,7 +14,7 @@ TEST_F(OffScreenJourney, ADialogDraggedPartlyOffTheScreenIsWholeAgainWhenBack) {
     start();
     HWND dialog = openKeyboard();
     ASSERT_TRUE(dialog);
-    const headless::SurfaceRecord *surface = surfaceOf(dialog);
+    const winapi::WindowPicture *surface = pictureOf(dialog);
     ASSERT_NE(surface, nullptr);
     const std::vector<std::string> whole = textsOf(surface->frame);
     ASSERT_EQ(std::count(whole.begin(), whole.end(), "b-"), 1) << "the fourth row's b- is shown";

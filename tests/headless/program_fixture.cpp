@@ -46,11 +46,6 @@ std::vector<HWND> ProgramTest::topLevels() {
     return all;
 }
 
-const headless::SurfaceRecord *ProgramTest::surfaceOf(HWND top) {
-    host::SurfaceId surface = winapi::surfaceOfWindow(top);
-    return surface ? host_.surface(surface) : nullptr;
-}
-
 void ProgramTest::click(host::Point screen) {
     host_.click(screen);
     settle();
@@ -104,18 +99,17 @@ HWND ProgramTest::openKeyboard() {
 }
 
 std::vector<std::string> ProgramTest::popupTexts() {
-    const headless::SurfaceRecord *menu = host_.openPopup();
+    const winapi::WindowPicture *menu = shown::openMenu();
     return menu ? textsOf(menu->frame) : std::vector<std::string>{};
 }
 
 bool ProgramTest::chooseFromSystemMenu(HWND top, std::string_view shownText) {
-    const headless::SurfaceRecord *surface = surfaceOf(top);
-    if (!surface || host_.keyboardSurface() != surface->id) {
+    if (GetActiveWindow() != top || !desktop() || host_.keyboardSurface() != desktop()->id) {
         ADD_FAILURE() << "the window does not have the keyboard";
         return false;
     }
     key(VK_SPACE, host::ModAlt);
-    const headless::SurfaceRecord *menu = host_.openPopup();
+    const winapi::WindowPicture *menu = shown::openMenu();
     if (!menu) {
         ADD_FAILURE() << "Alt+Space opened no menu";
         return false;

@@ -16,6 +16,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/headless/session.h"
+#include "shown_windows.h"
 #include "user32/winuser_extra.h"
 
 // A tone as the test expects it: frequency in hertz, length in ms.
@@ -50,8 +51,11 @@ protected:
 
     headless::HeadlessHost &host() { return host_; }
 
-    // The surface the host shows for a top-level window (null for none).
-    const headless::SurfaceRecord *surfaceOf(HWND top);
+    // What a top-level window shows (null for a window never shown), from
+    // the core: the host has only the desktop it is composed into.
+    static const winapi::WindowPicture *pictureOf(HWND top) { return winapi::pictureOf(top); }
+    // The host's one surface, the desktop, while any window is shown.
+    const headless::SurfaceRecord *desktop() const { return host_.desktop(); }
 
     // ---- the user's gestures, each followed by settle() ----
     void click(host::Point screen);

@@ -123,24 +123,30 @@ private:
 std::string SharedJourney::keepPicture(const char *label) {
     const char *directory = std::getenv("WHEEZLE_JOURNEY_RESULTS");
     if (!directory) return "";
-    std::vector<const headless::SurfaceRecord *> shown = host().shownSurfaces();
+    const std::vector<const winapi::WindowPicture *> windows = shown::pictures();
     const host::Rect screen = host().screen();
     // The windows' rectangles within the screen, and the rectangle around them.
     int left = screen.width, top = screen.height, right = 0, bottom = 0;
-    for (const headless::SurfaceRecord *s : shown) {
-        left = std::min(left, std::max(0, s->rect.x));
-        top = std::min(top, std::max(0, s->rect.y));
-        right = std::max(right, std::min(screen.width, s->rect.x + s->rect.width));
-        bottom = std::max(bottom, std::min(screen.height, s->rect.y + s->rect.height));
+    for (const winapi::WindowPicture *w : windows) {
+        left = std::min(left, std::max(0, w->rect.x));
+        top = std::min(top, std::max(0, w->rect.y));
+        right = std::max(right, std::min(screen.width, w->rect.x + w->rect.width));
+        bottom = std::max(bottom, std::min(screen.height, w->rect.y + w->rect.height));
     }
     const int width = std::max(0, right - left), height = std::max(0, bottom - top);
-    // Black wherever no window is, as the other builds keep their pictures.
-    const host::Image pixels = host().screenPixels(host::Color{0, 0, 0});
+    auto onAWindow = [&](int x, int y) {
+        return std::any_of(windows.begin(), windows.end(), [&](const winapi::WindowPicture *w) {
+            return x >= w->rect.x && x < w->rect.x + w->rect.width && y >= w->rect.y && y < w->rect.y + w->rect.height;
+        });
+    };
+    // The desktop as composed, black wherever no window is, as the other
+    // builds keep their pictures.
+    const host::Image pixels = host().screenPixels();
     std::vector<uint8_t> rgb;
     rgb.reserve(size_t(width) * size_t(height) * 3);
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x) {
-            const uint32_t pixel = pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)];
+            const uint32_t pixel = onAWindow(x, y) ? pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)] : 0;
             rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
         }
     std::string folder = std::string(directory) + "/pictures";
@@ -156,7 +162,7 @@ std::string SharedJourney::keepPicture(const char *label) {
 }
 
 host::Point SharedJourney::iconPoint() {
-    const headless::SurfaceRecord *icon = host().shownSurfaceTitled("Wheezle");
+    const winapi::WindowPicture *icon = shown::titled("Wheezle");
     if (!icon) return host::Point{-1, -1};
     return host::Point{icon->rect.x + icon->rect.width / 2,
                        icon->rect.y + std::min(kIconClickDepth, icon->rect.height / 2)};
@@ -188,11 +194,11 @@ std::string SharedJourney::play(const JourneyStep &step) {
     std::ostringstream failure;
     switch (step.kind) {
     case StepKind::DoubleClickIcon:
-        if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
+        if (!shown::titled("Wheezle")) return "no icon is shown";
         doubleClick(iconPoint());
         break;
     case StepKind::ClickIconTwice: {
-        if (!host().shownSurfaceTitled("Wheezle")) return "no icon is shown";
+        if (!shown::titled("Wheezle")) return "no icon is shown";
         // After a pause longer than a double-click, as a person's.
         host().advance(1000);
         host::Point first = iconPoint();
@@ -221,7 +227,7 @@ std::string SharedJourney::play(const JourneyStep &step) {
         drag(dialogPoint(window(step), step.x, step.y), dialogPoint(window(step), step.toX, step.toY), 8);
         break;
     case StepKind::ClickMenu: {
-        const headless::SurfaceRecord *menu = host().openPopup();
+        const winapi::WindowPicture *menu = shown::openMenu();
         if (!menu) return "no popup menu is open";
         for (const host::DrawCommand &c : menu->frame)
             if (c.kind == host::DrawCommand::Kind::Text && c.text == step.text) {

@@ -15,7 +15,7 @@ using Soak = ProgramTest;
 TEST_F(Soak, FiveHundredCyclesOfUseEndWhereTheyBegan) {
     start();
     const std::vector<HWND> before = topLevels();
-    const size_t shownBefore = host().shownSurfaces().size();
+    const size_t shownBefore = shown::pictures().size();
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         HWND keyboardDialog = openKeyboard();
@@ -32,7 +32,7 @@ TEST_F(Soak, FiveHundredCyclesOfUseEndWhereTheyBegan) {
         key(VK_F4, host::ModAlt);
         ASSERT_FALSE(keyboard());
         ASSERT_EQ(topLevels(), before);
-        ASSERT_EQ(host().shownSurfaces().size(), shownBefore);
+        ASSERT_EQ(shown::pictures().size(), shownBefore);
         ASSERT_EQ(tones().size(), size_t(cycle + 1) * kTonesPerCycle);
     }
 }

@@ -4,9 +4,10 @@
 //   Clock     virtual, starting at 0 ms.  Nothing sleeps: a tone moves the
 //             clock on by its length, and advance(ms) lets time pass with
 //             nothing happening (held buttons auto-repeat meanwhile).
-//   Screen    no window manager: the surfaces are shown in the order the
-//             core stacks them, and the core finds the window under the
-//             mouse itself.
+//   Screen    no window manager: one surface, the desktop, into which the
+//             core composes every window; the core finds the window under
+//             the mouse itself.  What one window shows is the core's to
+//             tell (winapi::pictureOf), not the host's.
 //   Input     injected at screen positions (press, release, move, click,
 //             doubleClick) or as keys (keyDown, keyUp, key).  Events are
 //             queued and stamped with the virtual clock when the core
@@ -15,16 +16,15 @@
 //             the active window).  A double-click is two clicks at once.
 //   Scale     1 unless the test asks for another (setPixelScale, before
 //             the program starts).
-//   Records   every surface (rect, title, popup, shown, destroyed, its last
-//             draw list, how often it was presented and the damage each
-//             present named) and every tone
+//   Records   the surface (rect, title, shown, destroyed, its last draw
+//             list, how often it was presented and the damage each present
+//             named) and every tone
 //             (the frequency asked for; the length, rate and peak of the
 //             samples handed over; start on the virtual clock).  Tones
 //             are asked for at 48 kHz.
-//   Pixels    on request: a surface's last frame, or the screen with every
-//             shown surface where it stands, painted by the painter every
-//             host uses (host/raster), so they are the pixels the other
-//             hosts show.
+//   Pixels    on request: the screen, or any draw list, painted by the
+//             painter every host uses (host/raster), so they are the pixels
+//             the other hosts show.
 //
 // Without a driver (see session.h) the host cannot wait for the test: a
 // wait with a deadline moves the clock to it, one without ends the program
@@ -48,7 +48,6 @@ host::SurfaceId HeadlessHost::createSurface(const host::SurfaceOptions &options)
     r.id = nextSurface_++;
     r.rect = options.rect;
     r.title = options.title;
-    r.popup = options.popup;
     surfaces_[r.id] = r;
     return r.id;
 }
@@ -81,70 +80,31 @@ void HeadlessHost::present(host::SurfaceId id, const host::DrawList &frame, cons
 
 void HeadlessHost::giveKeyboard(host::SurfaceId id) {
     auto it = surfaces_.find(id);
-    if (it != surfaces_.end() && !it->second.destroyed && !it->second.popup) keyboard_ = id;
+    if (it != surfaces_.end() && !it->second.destroyed) keyboard_ = id;
 }
 
-const SurfaceRecord *HeadlessHost::surface(host::SurfaceId id) const {
-    auto it = surfaces_.find(id);
-    return it == surfaces_.end() ? nullptr : &it->second;
-}
-
-std::vector<const SurfaceRecord *> HeadlessHost::shownSurfaces() const {
-    std::vector<const SurfaceRecord *> list;
-    for (host::SurfaceId id : stack_)
-        if (const SurfaceRecord *r = surface(id); r && r->shown) list.push_back(r);
-    // Shown a moment before the core stacks them again: on top.
+const SurfaceRecord *HeadlessHost::desktop() const {
     for (const auto &[id, r] : surfaces_)
-        if (r.shown && std::find(stack_.begin(), stack_.end(), id) == stack_.end()) list.push_back(&r);
-    return list;
-}
-
-const SurfaceRecord *HeadlessHost::shownSurfaceTitled(std::string_view title) const {
-    for (const SurfaceRecord *r : shownSurfaces())
-        if (r->title == title) return r;
+        if (r.shown) return &r;
     return nullptr;
-}
-
-const SurfaceRecord *HeadlessHost::openPopup() const {
-    const SurfaceRecord *found = nullptr;
-    for (const SurfaceRecord *r : shownSurfaces())
-        if (r->popup) found = r;
-    return found;
 }
 
 // ---- pixels --------------------------------------------------------------------
 
-host::Image HeadlessHost::pixels(const SurfaceRecord &surface) const {
+host::Image HeadlessHost::pixels(const host::DrawList &frame, int width, int height) const {
     host::Image image;
-    image.width = std::max(0, surface.rect.width);
-    image.height = std::max(0, surface.rect.height);
+    image.width = std::max(0, width);
+    image.height = std::max(0, height);
     image.pixels.assign(size_t(image.width) * size_t(image.height), 0xFF000000u);
-    host::raster::paint(host::raster::Canvas{image.pixels.data(), image.width, image.height, image.width},
-                        surface.frame, scale_);
+    host::raster::paint(host::raster::Canvas{image.pixels.data(), image.width, image.height, image.width}, frame,
+                        scale_);
     return image;
 }
 
-host::Image HeadlessHost::screenPixels(host::Color background) const {
-    host::Image screen;
-    screen.width = screen_.width;
-    screen.height = screen_.height;
-    const uint32_t fill =
-        0xFF000000u | uint32_t(background.red) << 16 | uint32_t(background.green) << 8 | background.blue;
-    screen.pixels.assign(size_t(screen.width) * size_t(screen.height), fill);
-    for (const SurfaceRecord *surface : shownSurfaces()) {
-        const host::Image picture = pixels(*surface);
-        for (int y = 0; y < picture.height; ++y) {
-            const int sy = surface->rect.y - screen_.y + y;
-            if (sy < 0 || sy >= screen.height) continue;
-            for (int x = 0; x < picture.width; ++x) {
-                const int sx = surface->rect.x - screen_.x + x;
-                if (sx < 0 || sx >= screen.width) continue;
-                screen.pixels[size_t(sy) * size_t(screen.width) + size_t(sx)] =
-                    picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
-            }
-        }
-    }
-    return screen;
+host::Image HeadlessHost::screenPixels() const {
+    const SurfaceRecord *shown = desktop();
+    return shown ? pixels(shown->frame, shown->rect.width, shown->rect.height)
+                 : pixels(host::DrawList{}, screen_.width, screen_.height);
 }
 
 // ---- input ---------------------------------------------------------------------

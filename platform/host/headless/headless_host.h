@@ -22,7 +22,6 @@ struct SurfaceRecord {
     host::SurfaceId id = 0;
     host::Rect rect;
     std::string title;
-    bool popup = false;
     bool shown = false;
     bool destroyed = false;
     host::DrawList frame;
@@ -55,8 +54,7 @@ public:
     void present(host::SurfaceId surface, const host::DrawList &frame, const std::vector<host::Rect> &damage) override;
     void giveKeyboard(host::SurfaceId surface) override;
     int pixelScale() const override { return scale_; }
-    bool showsEachWindow() const override { return !oneSurface_; }
-    void stackSurfaces(const std::vector<host::SurfaceId> &lowestFirst) override { stack_ = lowestFirst; }
+    bool showsEachWindow() const override { return false; }
     uint64_t nowMs() override { return now_; }
     bool waitEvent(host::InputEvent &event, std::optional<uint64_t> deadlineMs) override;
     uint32_t toneRate() override { return toneRate_; }
@@ -64,32 +62,27 @@ public:
 
     // ---- what was shown and sounded ----
     const std::vector<ToneRecord> &tones() const { return tones_; }
-    const SurfaceRecord *surface(host::SurfaceId id) const;
-    // Shown surfaces, lowest first, as the core stacked them.
-    std::vector<const SurfaceRecord *> shownSurfaces() const;
-    const SurfaceRecord *shownSurfaceTitled(std::string_view title) const;
-    // The uppermost shown popup (an open menu), or null.
-    const SurfaceRecord *openPopup() const;
+    // The one surface the core composes the desktop into, while shown; null
+    // before the first window is shown and once the last has gone.
+    const SurfaceRecord *desktop() const;
     host::SurfaceId keyboardSurface() const { return keyboard_; }
 
     // ---- pixels, as every host paints them ----
     // Before the program starts: lines, borders and the font this many
     // times as large.
     void setPixelScale(int scale) { scale_ = scale; }
-    // Before the program starts: one screen-sized surface that the core
-    // composes every window into, as on a host that wants only one.
-    void setOneSurface(bool one) { oneSurface_ = one; }
     // The screen takes another size, as the one window a host's desktop is
     // composed into does when the user resizes it; the core sees it at its
     // next look (a host then reports the desktop's surface Exposed).
     void setScreen(host::Rect screen) { screen_ = screen; }
     // The rate toneRate answers (48 kHz unless the test asks for another).
     void setToneRate(uint32_t rate) { toneRate_ = rate; }
-    // The surface's last frame, painted.
-    host::Image pixels(const SurfaceRecord &surface) const;
-    // The screen: the background, and the shown surfaces, lowest first,
-    // where they stand.
-    host::Image screenPixels(host::Color background) const;
+    // A draw list painted on a picture of this size (black where it paints
+    // nothing), at the host's scale.
+    host::Image pixels(const host::DrawList &frame, int width, int height) const;
+    // The screen as shown: the desktop's last frame, black before there is
+    // one.
+    host::Image screenPixels() const;
 
     // ---- input, queued for the core ----
     void press(host::Point screen, int button = 1, uint8_t modifiers = 0);
@@ -124,11 +117,9 @@ private:
 
     host::Rect screen_;
     int scale_ = 1;
-    bool oneSurface_ = false;
     uint64_t now_ = 0;
     std::map<host::SurfaceId, SurfaceRecord> surfaces_;
     host::SurfaceId nextSurface_ = 1;
-    std::vector<host::SurfaceId> stack_;  // the core's order, lowest first
     host::SurfaceId keyboard_ = 0;
     std::deque<Pending> pending_;
     std::vector<ToneRecord> tones_;

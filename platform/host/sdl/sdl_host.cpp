@@ -356,10 +356,6 @@ public:
 
     int pixelScale() const override { return scale_; }
 
-    // The window manager stacks the windows; the core's raise reaches it
-    // through giveKeyboard.
-    void stackSurfaces(const std::vector<SurfaceId> &) override {}
-
     // ---- time and input ----
 
     uint64_t nowMs() override { return SDL_GetTicks64(); }

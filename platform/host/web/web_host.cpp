@@ -131,8 +131,6 @@ public:
     // Keys go to the core's active window; the page keeps the keyboard.
     void giveKeyboard(SurfaceId) override {}
 
-    void stackSurfaces(const std::vector<SurfaceId> &) override {}
-
     void present(SurfaceId id, const DrawList &frame, const std::vector<Rect> &damage) override {
         if (id == desktop_.id) paint(frame, damage);
     }
