@@ -39,6 +39,7 @@
 #include "user32/focus.h"
 #include "user32/frame.h"
 #include "user32/input.h"
+#include "user32/screen_change.h"
 #include "user32/window.h"
 
 namespace winapi {
@@ -269,6 +270,7 @@ std::optional<host::InputEvent> takeRawEvent() {
 }  // namespace
 
 bool waitForInput(std::optional<uint64_t> deadlineMs) {
+    followScreenChange();
     flushDisplay();
     host::InputEvent ev;
     if (!host::current().waitEvent(ev, deadlineMs)) return false;

@@ -82,6 +82,8 @@ Rect dialogWindowRect(Rect client, const FrameInsets &in, HWND owner) {
                         in.border);
 }
 
+Rect keptOnScreen(Rect r) { return keepOnScreen(r); }
+
 Point iconSlotFor(HWND self) {
     host::Rect screen = screenArea();
     Rect cell = desktopIconSize();

@@ -16,6 +16,10 @@ Rect defaultedWindowRect(DWORD style, int x, int y, int width, int height);
 // insets of in.
 Rect dialogWindowRect(Rect client, const FrameInsets &in, HWND owner);
 
+// r moved in from the screen's right and bottom edges, then from its left
+// and top ones: as much as fits lies on the screen, and its top-left does.
+Rect keptOnScreen(Rect r);
+
 // Where a window that becomes an icon stands, unless it already has a place.
 Point iconSlotFor(HWND self);
 

@@ -25,3 +25,14 @@ foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_acc
                      ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
     set_tests_properties(${journey} PROPERTIES LABELS web TIMEOUT 300)
 endforeach()
+
+# With a finger at a phone's size (touch_screen.py): the journeys again, as
+# taps; and small screens held either way, turned while the page is open.
+add_test(NAME web_touch_journeys
+         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_touch_journeys.py
+                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
+set_tests_properties(web_touch_journeys PROPERTIES LABELS web TIMEOUT 600)
+add_test(NAME web_small_screens
+         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_small_screens.py
+                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
+set_tests_properties(web_small_screens PROPERTIES LABELS web TIMEOUT 300)

@@ -68,6 +68,9 @@ public:
     // Before the program starts: lines, borders and the font this many
     // times as large.
     void setPixelScale(int scale) { scale_ = scale; }
+    // The screen resized (a phone turned): the core follows at the next
+    // input it waits for.
+    void setScreen(host::Rect screen) { screen_ = screen; }
     // Before the program starts: one screen-sized surface that the core
     // composes every window into, as on a host that wants only one.
     void setOneSurface(bool one) { oneSurface_ = one; }

@@ -276,8 +276,11 @@ private:
             out.surface = keyboard_;
             return out.surface != 0;
         case PageResized:
+            // Woken, the core finds the screen's new size (screen_change.cpp).
             compose();
-            return false;
+            out.kind = InputEvent::Kind::Exposed;
+            out.surface = 0;
+            return true;
         default:
             return false;
         }
