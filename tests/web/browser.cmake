@@ -36,3 +36,9 @@ add_test(NAME web_small_screens
          COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_small_screens.py
                  ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
 set_tests_properties(web_small_screens PROPERTIES LABELS web TIMEOUT 300)
+# A visitor's visits: the welcome line, installable, offline after one
+# visit, and a new version replacing the kept one (web_visits.py).
+add_test(NAME web_visits
+         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_visits.py
+                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
+set_tests_properties(web_visits PROPERTIES LABELS web TIMEOUT 300)

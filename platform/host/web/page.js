@@ -296,6 +296,8 @@ var LibraryWheezlePage = {
         WZ.ended = true;
         WZ.queue = [];
         WZ.showEnd();
+        var welcome = document.getElementById('welcome');
+        if (welcome) welcome.remove();
         window.wheezleExitStatus = status;
     },
 };
