@@ -68,6 +68,7 @@ add_custom_command(
 add_custom_target(wheezle_page ALL DEPENDS ${WHEEZLE_PAGE_DIR}/index.html ${WHEEZLE_PAGE_DIR}/manifest.webmanifest
                                            ${WHEEZLE_PAGE_ICONS})
 add_dependencies(wheezle wheezle_page)
+include(cmake/WebZip.cmake)
 
 enable_testing()
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/web/browser.cmake)

@@ -42,3 +42,9 @@ add_test(NAME web_visits
          COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_visits.py
                  ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
 set_tests_properties(web_visits PROPERTIES LABELS web TIMEOUT 300)
+# The published zip unpacked and served from a parent directory: every
+# journey at /games/wheezle/, one at the server's root (web_published.py).
+add_test(NAME web_published
+         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_published.py
+                 ${WHEEZLE_WEB_ZIP} ${WHEEZLE_WEB_SCREENSHOTS})
+set_tests_properties(web_published PROPERTIES LABELS web TIMEOUT 600)
