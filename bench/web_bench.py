@@ -13,6 +13,10 @@ usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N]
     onsets in one recording of the benchmarks' own PulseAudio sink, the
     same method and code as bench.py: first for the page in Chromium, then
     for the native program, in the same X server and sound server;
+  - the same for a minimal Web Audio page (reference_page.html), in the
+    same browser right after the page, on latencyHint "interactive" and 0:
+    the page's distance from the fastest sound the browser allows, each
+    context's baseLatency and outputLatency, and the dropouts;
   - the page's accessible mirror during those clicks: how many updates a
     click makes, what each costs in the core's path (the tree's JSON handed
     to the page) and afterwards (the DOM's update, once the note has
@@ -22,6 +26,7 @@ Uses bench.py's X server, sound server, recorder and trials.
 """
 import gzip
 import os
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -91,6 +96,25 @@ def page_key(devtools, origin):
     return layout.Dialog(rect, layout.KEYBOARD_DLU, *BASE_UNITS).key(106)
 
 
+# The minimal Web Audio page (reference_page.html) is played on each of
+# these latency hints, in the same browser, right after the page.
+REFERENCE_HINTS = ("interactive", "0")
+
+
+def reference_trials(bench, devtools, port, origin, hint, trials):
+    """The reference page's click to sound, 1 s and 0.5 s apart, its
+    dropouts, and its context's latencies."""
+    devtools.call("Page.navigate", url="http://127.0.0.1:%d/reference_page.html?hint=%s" % (port, hint))
+    browser.wait_for(lambda: devtools.evaluate("document.readyState === 'complete'"), "the reference page")
+    target = (origin[0] + 200, origin[1] + 200)
+    bench.click(target)  # the gesture that makes its context
+    time.sleep(1.0)
+    cold, cold_drops = native_bench.latency_trials(bench, target, trials, 1.0)
+    warm, warm_drops = native_bench.latency_trials(bench, target, trials, 0.5)
+    latency = devtools.evaluate("window.referenceLatency()")
+    return cold, warm, (cold_drops[0], warm_drops[0]), latency
+
+
 def main():
     args = sys.argv[1:]
     trials = 20
@@ -112,8 +136,12 @@ def main():
 
 
 def measure(bench, page_dir, wheezle, build, trials, rows):
+    # The page's folder, and the reference page beside it: the same origin.
+    served = os.path.join(bench.tmp, "served")
+    shutil.copytree(page_dir, served)
+    shutil.copy(os.path.join(HERE, "reference_page.html"), served)
     port = browser.free_port()
-    server = bench.spawn([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", page_dir,
+    server = bench.spawn([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", served,
                           str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     url = "http://127.0.0.1:%d/" % port
     time.sleep(0.5)
@@ -143,6 +171,9 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     page_cold, page_cold_drops = native_bench.latency_trials(bench, key, trials, 1.0)
     page_warm, page_warm_drops = native_bench.latency_trials(bench, key, trials, 0.5)
     mirror = devtools.evaluate("window.wheezleMirrorMs || []")
+    page_latency = devtools.evaluate("[WZ.audio.sampleRate, WZ.audio.baseLatency * 1000, "
+                                     "(WZ.audio.outputLatency || 0) * 1000]")
+    references = [reference_trials(bench, devtools, port, origin, hint, trials) for hint in REFERENCE_HINTS]
     devtools.close()
     bench.end(browser_proc)
     bench.end(server)
@@ -158,6 +189,14 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     bench.end(marker)
 
     rows.append(("click to sound beyond the minimal player, notes 1 s apart: the page", series(page_cold)))
+    for hint, (cold, warm, drops, latency) in zip(REFERENCE_HINTS, references):
+        rows.append(("  the same, the reference page, latencyHint %s" % hint, series(cold)))
+        rows.append(("    the page beyond it (medians)", "%+.2f ms" % (native_bench.median(page_cold)
+                                                             - native_bench.median(cold))))
+        rows.append(("    its context's baseLatency, outputLatency; dropouts 1 s / 0.5 s",
+                     "%.2f ms, %.2f ms; %d / %d" % (latency["base"], latency["output"], drops[0], drops[1])))
+    rows.append(("  the page's context: rate, baseLatency, outputLatency",
+                 "%d Hz, %.2f ms, %.2f ms" % tuple(page_latency)))
     rows.append(("  the same, the native program", series(native_cold)))
     rows.append(("click to sound beyond the minimal player, notes 0.5 s apart: the page", series(page_warm)))
     rows.append(("  the same, the native program", series(native_warm)))
