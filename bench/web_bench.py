@@ -189,17 +189,19 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     bench.end(marker)
 
     rows.append(("click to sound beyond the minimal player, notes 1 s apart: the page", series(page_cold)))
-    for hint, (cold, warm, drops, latency) in zip(REFERENCE_HINTS, references):
-        rows.append(("  the same, the reference page, latencyHint %s" % hint, series(cold)))
-        rows.append(("    the page beyond it (medians)", "%+.2f ms" % (native_bench.median(page_cold)
-                                                             - native_bench.median(cold))))
-        rows.append(("    its context's baseLatency, outputLatency; dropouts 1 s / 0.5 s",
-                     "%.2f ms, %.2f ms; %d / %d" % (latency["base"], latency["output"], drops[0], drops[1])))
-    rows.append(("  the page's context: rate, baseLatency, outputLatency",
-                 "%d Hz, %.2f ms, %.2f ms" % tuple(page_latency)))
     rows.append(("  the same, the native program", series(native_cold)))
     rows.append(("click to sound beyond the minimal player, notes 0.5 s apart: the page", series(page_warm)))
     rows.append(("  the same, the native program", series(native_warm)))
+    for hint, (cold, warm, drops, latency) in zip(REFERENCE_HINTS, references):
+        rows.append(("the minimal Web Audio page, latencyHint %s, notes 1 s apart" % hint, series(cold)))
+        rows.append(("  the same, notes 0.5 s apart", series(warm)))
+        rows.append(("  the page beyond it, notes 1 s / 0.5 s apart (medians)", "%+.2f ms / %+.2f ms" % (
+            native_bench.median(page_cold) - native_bench.median(cold),
+            native_bench.median(page_warm) - native_bench.median(warm))))
+        rows.append(("  its context's baseLatency, outputLatency; tones with a dropout 1 s / 0.5 s",
+                     "%.2f ms, %.2f ms; %d / %d" % (latency["base"], latency["output"], drops[0], drops[1])))
+    rows.append(("the page's audio context: rate, baseLatency, outputLatency",
+                 "%d Hz, %.2f ms, %.2f ms" % tuple(page_latency)))
     presses = 2 * trials
     path = [m["path"] for m in mirror]
     dom = [m["dom"] for m in mirror]

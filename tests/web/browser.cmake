@@ -18,8 +18,12 @@ set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
 
 # The page's own: sound measured to the render quantum and for clicks, the
 # browser's focus, the end of the program, a scale of 2, what a screen
-# reader reads (the browser's accessibility tree), a failed load.
-foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure)
+# reader reads (the browser's accessibility tree), a failed load; small
+# screens held either way and turned (web_small_screens), and a visitor's
+# visits: the welcome line, installable, offline after one visit, a new
+# version replacing the kept one (web_visits).
+foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure
+        web_small_screens web_visits)
     add_test(NAME ${journey}
              COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/${journey}.py
                      ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
@@ -27,21 +31,11 @@ foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_acc
 endforeach()
 
 # With a finger at a phone's size (touch_screen.py): the journeys again, as
-# taps; and small screens held either way, turned while the page is open.
+# taps.
 add_test(NAME web_touch_journeys
          COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_touch_journeys.py
                  ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
 set_tests_properties(web_touch_journeys PROPERTIES LABELS web TIMEOUT 600)
-add_test(NAME web_small_screens
-         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_small_screens.py
-                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
-set_tests_properties(web_small_screens PROPERTIES LABELS web TIMEOUT 300)
-# A visitor's visits: the welcome line, installable, offline after one
-# visit, and a new version replacing the kept one (web_visits.py).
-add_test(NAME web_visits
-         COMMAND ${WHEEZLE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/web_visits.py
-                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
-set_tests_properties(web_visits PROPERTIES LABELS web TIMEOUT 300)
 # The published zip unpacked and served from a parent directory: every
 # journey at /games/wheezle/, one at the server's root (web_published.py).
 add_test(NAME web_published

@@ -18,7 +18,8 @@ import time
 
 import numpy as np
 
-from desktop import check, wait_for
+from desktop import check
+from xdesktop import XDesktop
 
 # A phone: an iPhone 12's or 13's or 14's viewport and scale.
 PHONE = (390, 844, 3)
@@ -99,16 +100,8 @@ class TouchScreen:
                              check=True, timeout=60).stdout
         return np.frombuffer(raw, dtype=np.uint8).reshape(height, width, 3)
 
-    def still(self):
-        last = [self.grab()]
-
-        def settled():
-            now = self.grab()
-            same = now.shape == last[0].shape and np.array_equal(now, last[0])
-            last[0] = now
-            return same
-        wait_for(settled, "the emulated screen to stop changing")
-        return last[0]
+    # Once two grabs in a row agree, as on the X desktop.
+    still = XDesktop.still
 
     def screenshot(self, path):
         pixels = self.still()

@@ -162,7 +162,9 @@ var LibraryWheezlePage = {
             var Context = window.AudioContext || window.webkitAudioContext;
             if (!Context) return;
             try {
-                if (!WZ.audio) WZ.audio = new Context({latencyHint: 'interactive'});
+                // The shortest output buffer the browser will run without
+                // dropouts: it starts a tone sooner than 'interactive'.
+                if (!WZ.audio) WZ.audio = new Context({latencyHint: 0});
                 if (WZ.audio.state === 'suspended') WZ.audio.resume();
             } catch (error) {
                 WZ.audio = null;
