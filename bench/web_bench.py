@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """The web page's figures beside the native program's; prints a table.
 
-usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N]
+usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N] [--load]
+
+With --load every core is busy throughout (bench.py's busy loops), to see
+whether a short audio buffer drops out on a loaded machine.
 
   - the page's size: every file and the whole folder gzip-compressed
     (budget 300 KB, font included);
@@ -118,6 +121,9 @@ def reference_trials(bench, devtools, port, origin, hint, trials):
 def main():
     args = sys.argv[1:]
     trials = 20
+    load = "--load" in args
+    if load:
+        args.remove("--load")
     if "--trials" in args:
         i = args.index("--trials")
         trials = int(args[i + 1])
@@ -129,7 +135,10 @@ def main():
     sizes(page_dir, rows)
     bench = native_bench.Bench(wheezle, build)
     try:
+        busy = native_bench.busy_loops(bench) if load else []
         measure(bench, page_dir, wheezle, build, trials, rows)
+        for loop in busy:
+            bench.end(loop)
     finally:
         bench.close()
     print_table(rows)

@@ -162,9 +162,10 @@ var LibraryWheezlePage = {
             var Context = window.AudioContext || window.webkitAudioContext;
             if (!Context) return;
             try {
-                // The shortest output buffer the browser will run without
-                // dropouts: it starts a tone sooner than 'interactive'.
-                if (!WZ.audio) WZ.audio = new Context({latencyHint: 0});
+                // Not the shortest buffer (latencyHint 0): it starts a tone
+                // sooner but runs dry now and then on a busy machine, and a
+                // note with a hole in it is worse than a later one.
+                if (!WZ.audio) WZ.audio = new Context({latencyHint: 'interactive'});
                 if (WZ.audio.state === 'suspended') WZ.audio.resume();
             } catch (error) {
                 WZ.audio = null;
