@@ -43,7 +43,7 @@ from Xlib.ext import xtest
 from tests.x11 import layout
 from tests.desktop.sound_servers import PulseAudio
 from tests.desktop.xdesktop import XDesktop
-from bench.bench import peers
+from bench import peers
 from bench.figures import median, memory_rows, peak_kb, private_figure, private_memory, series, ticks
 from bench.trials import busy_loops, latency_trials, return_trials
 

@@ -7,7 +7,7 @@ import os
 import subprocess
 import time
 
-from bench.bench import sound
+from bench import sound
 
 SINK = "nul"
 MARKER = (980, 40)      # inside the reference player's window, clear of the dialogs

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """The web page's figures beside the native program's; prints a table.
 
-usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N]
+usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N] [--load]
+
+With --load every core is busy throughout (bench.py's busy loops), to see
+whether a short audio buffer drops out on a loaded machine.
 
   - the page's size: every file and the whole folder gzip-compressed
     (budget 300 KB, font included);
@@ -13,6 +16,10 @@ usage: web_bench.py PAGE_DIR WHEEZLE BENCH_BUILD [--trials N]
     onsets in one recording of the benchmarks' own PulseAudio sink, the
     same method and code as bench.py: first for the page in Chromium, then
     for the native program, in the same X server and sound server;
+  - the same for a minimal Web Audio page (reference_page.html), in the
+    same browser right after the page, on latencyHint "interactive" and 0:
+    the page's distance from the fastest sound the browser allows, each
+    context's baseLatency and outputLatency, and the dropouts;
   - the page's accessible mirror during those clicks: how many updates a
     click makes, what each costs in the core's path (the tree's JSON handed
     to the page) and afterwards (the DOM's update, once the note has
@@ -22,18 +29,21 @@ Uses bench.py's X server, sound server, recorder and trials.
 """
 import gzip
 import os
+import shutil
 import subprocess
 import sys
 import tarfile
 import io
 import time
 
-from bench.bench import bench as native_bench
+from bench import bench as native_bench
 from bench.bench import print_table
 from bench.figures import median, series
 from bench.trials import latency_trials
 from tests.web import browser
-from tests.x11 import layout  # (tests/x11, on the path through bench.py)
+from tests.x11 import layout
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 BASE_UNITS = browser.BASE_UNITS
 
@@ -89,9 +99,31 @@ def page_key(devtools, origin):
     return layout.Dialog(rect, layout.KEYBOARD_DLU, *BASE_UNITS).key(106)
 
 
+# The minimal Web Audio page (reference_page.html) is played on each of
+# these latency hints, in the same browser, right after the page.
+REFERENCE_HINTS = ("interactive", "0")
+
+
+def reference_trials(bench, devtools, port, origin, hint, trials):
+    """The reference page's click to sound, 1 s and 0.5 s apart, its
+    dropouts, and its context's latencies."""
+    devtools.call("Page.navigate", url="http://127.0.0.1:%d/reference_page.html?hint=%s" % (port, hint))
+    browser.wait_for(lambda: devtools.evaluate("document.readyState === 'complete'"), "the reference page")
+    target = (origin[0] + 200, origin[1] + 200)
+    bench.click(target)  # the gesture that makes its context
+    time.sleep(1.0)
+    cold, cold_drops = native_bench.latency_trials(bench, target, trials, 1.0)
+    warm, warm_drops = native_bench.latency_trials(bench, target, trials, 0.5)
+    latency = devtools.evaluate("window.referenceLatency()")
+    return cold, warm, (cold_drops[0], warm_drops[0]), latency
+
+
 def main():
     args = sys.argv[1:]
     trials = 20
+    load = "--load" in args
+    if load:
+        args.remove("--load")
     if "--trials" in args:
         i = args.index("--trials")
         trials = int(args[i + 1])
@@ -103,15 +135,22 @@ def main():
     sizes(page_dir, rows)
     bench = native_bench.Bench(wheezle, build)
     try:
+        busy = native_bench.busy_loops(bench) if load else []
         measure(bench, page_dir, wheezle, build, trials, rows)
+        for loop in busy:
+            bench.end(loop)
     finally:
         bench.close()
     print_table(rows)
 
 
 def measure(bench, page_dir, wheezle, build, trials, rows):
+    # The page's folder, and the reference page beside it: the same origin.
+    served = os.path.join(bench.tmp, "served")
+    shutil.copytree(page_dir, served)
+    shutil.copy(os.path.join(HERE, "reference_page.html"), served)
     port = browser.free_port()
-    server = bench.spawn([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", page_dir,
+    server = bench.spawn([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", served,
                           str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     url = "http://127.0.0.1:%d/" % port
     time.sleep(0.5)
@@ -141,6 +180,9 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     page_cold, page_cold_drops = latency_trials(bench, key, trials, 1.0)
     page_warm, page_warm_drops = latency_trials(bench, key, trials, 0.5)
     mirror = devtools.evaluate("window.wheezleMirrorMs || []")
+    page_latency = devtools.evaluate("[WZ.audio.sampleRate, WZ.audio.baseLatency * 1000, "
+                                     "(WZ.audio.outputLatency || 0) * 1000]")
+    references = [reference_trials(bench, devtools, port, origin, hint, trials) for hint in REFERENCE_HINTS]
     devtools.close()
     bench.end(browser_proc)
     bench.end(server)
@@ -159,6 +201,16 @@ def measure(bench, page_dir, wheezle, build, trials, rows):
     rows.append(("  the same, the native program", series(native_cold)))
     rows.append(("click to sound beyond the minimal player, notes 0.5 s apart: the page", series(page_warm)))
     rows.append(("  the same, the native program", series(native_warm)))
+    for hint, (cold, warm, drops, latency) in zip(REFERENCE_HINTS, references):
+        rows.append(("the minimal Web Audio page, latencyHint %s, notes 1 s apart" % hint, series(cold)))
+        rows.append(("  the same, notes 0.5 s apart", series(warm)))
+        rows.append(("  the page beyond it, notes 1 s / 0.5 s apart (medians)", "%+.2f ms / %+.2f ms" % (
+            native_bench.median(page_cold) - native_bench.median(cold),
+            native_bench.median(page_warm) - native_bench.median(warm))))
+        rows.append(("  its context's baseLatency, outputLatency; tones with a dropout 1 s / 0.5 s",
+                     "%.2f ms, %.2f ms; %d / %d" % (latency["base"], latency["output"], drops[0], drops[1])))
+    rows.append(("the page's audio context: rate, baseLatency, outputLatency",
+                 "%d Hz, %.2f ms, %.2f ms" % tuple(page_latency)))
     presses = 2 * trials
     path = [m["path"] for m in mirror]
     dom = [m["dom"] for m in mirror]

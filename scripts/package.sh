@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds Wheezle's two release artefacts into dist/ and prints their paths
-# and sizes:
+# Builds Wheezle's release artefacts into dist/ and prints their paths and
+# sizes:
 #   wheezle_VERSION_amd64.deb   the native program as a Debian package
 #                               (scripts/build-deb.sh), checked by lintian
 #   wheezle-VERSION-win32.zip   the Windows program, README.txt, LICENSE.txt
 #                               (the "windows" CMake preset)
+#   wheezle-VERSION-web.zip     the web page's static folder, wheezle/, with
+#                               its licences (scripts/web.sh, the "web" preset)
 # Installs what it needs first (scripts/setup.sh package).
 #
 #   scripts/package.sh --check  also installs the .deb on this machine with
@@ -39,6 +41,11 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.
 zip="$dist/wheezle-$version-win32.zip"
 cp "build/windows/wheezle-$version-win32.zip" "$zip"
 
+echo "== the web zip"
+"$top/scripts/web.sh"
+web_zip="$dist/wheezle-$version-web.zip"
+cp "build/web/wheezle-$version-web.zip" "$web_zip"
+
 echo "== the Debian package"
 deb=$("$top/scripts/build-deb.sh" "$dist")
 [ "$(basename "$deb")" = "wheezle_${version}_amd64.deb" ] || {
@@ -48,7 +55,7 @@ deb=$("$top/scripts/build-deb.sh" "$dist")
 lintian --fail-on error,warning --display-info "$deb"
 
 echo "== release $version"
-for artefact in "$deb" "$zip"; do
+for artefact in "$deb" "$zip" "$web_zip"; do
     printf '%s\t%s bytes\n' "$artefact" "$(stat -c %s "$artefact")"
 done
 

@@ -18,10 +18,27 @@ set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
 
 # The page's own: sound measured to the render quantum and for clicks, the
 # browser's focus, the end of the program, a scale of 2, what a screen
-# reader reads (the browser's accessibility tree), a failed load.
-foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure)
+# reader reads (the browser's accessibility tree), a failed load; small
+# screens held either way and turned (web_small_screens), and a visitor's
+# visits: the welcome line, installable, offline after one visit, a new
+# version replacing the kept one (web_visits).
+foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure
+        web_small_screens web_visits)
     add_test(NAME ${journey}
              COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.${journey}
                      ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
     set_tests_properties(${journey} PROPERTIES LABELS web TIMEOUT 300)
 endforeach()
+
+# With a finger at a phone's size (touch_screen.py): the journeys again, as
+# taps.
+add_test(NAME web_touch_journeys
+         COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.web_touch_journeys
+                 ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
+set_tests_properties(web_touch_journeys PROPERTIES LABELS web TIMEOUT 600)
+# The published zip unpacked and served from a parent directory: every
+# journey at /games/wheezle/, one at the server's root (web_published.py).
+add_test(NAME web_published
+         COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.web_published
+                 ${WHEEZLE_WEB_ZIP} ${WHEEZLE_WEB_SCREENSHOTS})
+set_tests_properties(web_published PROPERTIES LABELS web TIMEOUT 600)

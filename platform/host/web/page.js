@@ -164,6 +164,9 @@ var LibraryWheezlePage = {
             var Context = window.AudioContext || window.webkitAudioContext;
             if (!Context) return;
             try {
+                // Not the shortest buffer (latencyHint 0): it starts a tone
+                // sooner but runs dry now and then on a busy machine, and a
+                // note with a hole in it is worse than a later one.
                 if (!WZ.audio) WZ.audio = new Context({latencyHint: 'interactive'});
                 if (WZ.audio.state === 'suspended') WZ.audio.resume();
             } catch (error) {
@@ -277,6 +280,8 @@ var LibraryWheezlePage = {
         WZ.ended = true;
         WZ.queue = [];
         WZ.showEnd();
+        var welcome = document.getElementById('welcome');
+        if (welcome) welcome.remove();
         window.wheezleExitStatus = status;
     },
 };
