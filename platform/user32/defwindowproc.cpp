@@ -4,6 +4,7 @@
 // Gestures become system commands, sent as WM_SYSCOMMAND so that a program
 // may take any of them over:
 //   press on the caption (or anywhere on an icon)   SC_MOVE | HTCAPTION
+//   a click on an icon that moved nothing           SC_MOUSEMENU
 //   press on the system-menu box                    SC_MOUSEMENU | HTSYSMENU
 //   double-click on the system-menu box             SC_CLOSE
 //   double-click on an icon                         SC_RESTORE
@@ -13,7 +14,8 @@
 //                                                   pointer (WM_CONTEXTMENU)
 //   Alt+F4                                          SC_CLOSE
 //   Alt+Space                                       SC_KEYMENU
-//   Return while an icon is active                  SC_RESTORE
+//   Alt+Return while an icon is active              SC_RESTORE
+//                                                   (Return alone: nothing)
 // Keys and the context-menu request that reach a child go to its
 // top-level window.
 //
@@ -55,7 +57,13 @@ LRESULT systemCommand(HWND h, WPARAM wParam, LPARAM lParam) {
     case SC_MOVE: {
         bool byMouse = (wParam & ~kCommandMask) == HTCAPTION;
         Point start = byMouse ? pointOf(lParam) : Point{w->rect.x, w->rect.y};
-        if (!w->maximized) runMoveLoop(h, byMouse, start);
+        if (w->maximized) break;
+        // A click on an icon that moved nothing is the platform's way to
+        // its system menu, as Alt+Space would open it.
+        if (runMoveLoop(h, byMouse, start)) {
+            w = findWindow(h);
+            if (w && w->iconic) SendMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+        }
         break;
     }
     case SC_MINIMIZE:
@@ -146,10 +154,6 @@ LRESULT WINAPI DefWindowProcA(HWND h, UINT message, WPARAM wParam, LPARAM lParam
 
     case WM_CONTEXTMENU:
         contextMenu(h, lParam);
-        return 0;
-
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN && !w->isChild() && w->iconic) SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
         return 0;
 
     case WM_SYSKEYDOWN:

@@ -163,7 +163,12 @@ MouseTarget aimMouse(const host::InputEvent &ev, Point screen) {
 
 bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     using Kind = host::InputEvent::Kind;
-    if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) return false;
+    if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) {
+        // The other buttons make no messages here, but their press still
+        // activates the window under it, as every press does.
+        if (ev.kind == Kind::ButtonDown) aimMouse(ev, screenPosition(ev));
+        return false;
+    }
     trackButtons(ev);
     Point screen = screenPosition(ev);
     MouseTarget aimed = aimMouse(ev, screen);

@@ -55,6 +55,7 @@ int stepHighlight(const Menu &menu, int from, int direction) {
 struct Dropped {
     Rect closeBox;
     HWND window = nullptr;
+    UINT boxCommand = SC_CLOSE;  // what a double-click on the box chooses
 };
 
 // Where the user is with an open menu.
@@ -122,11 +123,12 @@ void point(const Menu &menu, HWND menuWindow, Point at, Choice &c) {
 }
 
 // A press outside the menu cancels it, except the second press of a
-// double-click on the box it dropped from, which closes the window.
+// double-click on the box it dropped from, which closes the window (or
+// restores the icon it dropped from).
 void pressButton(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &from, Choice &c) {
     Point at{msg.pt.x, msg.pt.y};
     if (msg.message == WM_NCLBUTTONDBLCLK && msg.hwnd == from.window && contains(from.closeBox, at)) {
-        c.chosen = SC_CLOSE;
+        c.chosen = from.boxCommand;
         c.done = true;
     } else if (!contains(menuWindowRect(menuWindow), at)) {
         c.done = true;
@@ -170,7 +172,8 @@ void respond(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &f
 
 }  // namespace
 
-std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox, HWND owner) {
+std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox, HWND owner,
+                               UINT boxCommand) {
     Menu *menu = findMenu(handle);
     if (!menu || menu->items.empty()) return std::nullopt;
     if (desktop().capture) ReleaseCapture();
@@ -180,7 +183,7 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     c.highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
     HWND menuWindow = openMenuWindow(handle, anchor, owner, c.highlighted);
     if (!menuWindow) return std::nullopt;
-    const Dropped from{closeBox, owner};
+    const Dropped from{closeBox, owner, boxCommand};
     const unsigned endedBefore = menusEnded();
 
     while (!c.done && menusEnded() == endedBefore) {
@@ -207,15 +210,20 @@ void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
     w = findWindow(top);
     Rect anchor;
     Rect box;
+    UINT boxCommand = SC_CLOSE;
     if (at) {
         anchor = Rect{at->x, at->y, 0, 0};
     } else if (w->iconic) {
+        // Opened by a click on the icon, the icon is the box: the click's
+        // second half of a double-click there restores it.
         anchor = Rect{w->rect.x, w->rect.y, 0, 0};
+        box = w->rect;
+        boxCommand = SC_RESTORE;
     } else {
         box = offset(systemMenuBox(*w), w->rect.x, w->rect.y);
         anchor = box;
     }
-    auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box, top);
+    auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box, top, boxCommand);
     if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
 }
 

@@ -15,9 +15,11 @@ namespace winapi {
 // chosen, or nothing when the user cancelled.  fromKeyboard highlights the
 // first item at once.  A double-click inside closeBox (screen pixels: the
 // system-menu box of owner that the menu was opened from) chooses
-// SC_CLOSE, as a double-click on that box does.
-std::optional<UINT> trackPopup(HMENU menu, Rect anchor, bool fromKeyboard, Rect closeBox = Rect{},
-                               HWND owner = nullptr);
+// boxCommand: SC_CLOSE, as a double-click on that box does, or for an
+// icon's menu opened by a click on it SC_RESTORE, as a double-click on the
+// icon does.
+std::optional<UINT> trackPopup(HMENU menu, Rect anchor, bool fromKeyboard, Rect closeBox = Rect{}, HWND owner = nullptr,
+                               UINT boxCommand = SC_CLOSE);
 
 // Ends every menu being tracked (EndMenu): each closes, choosing nothing,
 // once its loop runs again.

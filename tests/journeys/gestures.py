@@ -18,6 +18,13 @@ class Gestures:
         x, y = tables.icon_click_point(self.window_rect("icon"))
         self.pointer.click_twice((x, y), (x + off[0], y + off[1]), apart)
 
+    def click_icon(self, button, count):
+        self.pointer.click(*tables.icon_click_point(self.window_rect("icon")), button=button, repeat=count)
+
+    def drag_icon(self, off):
+        x, y = tables.icon_click_point(self.window_rect("icon"))
+        self.pointer.drag((x, y), (x + off[0], y + off[1]))
+
     def right_click(self, window):
         if window == "icon":
             point = tables.icon_click_point(self.window_rect("icon"))

@@ -22,6 +22,10 @@ in dialog units from the dialog's client origin.
                                      pixels off it, after a pause longer
                                      than a double-click
     right-click icon | right-click DIALOG caption
+    click icon | middle-click icon | double-right-click icon
+    | double-middle-click icon        the other buttons, single and double
+    drag icon by DX DY               press on the icon, move DX, DY screen
+                                     pixels at a hand's pace, let go
     click DIALOG ID                  the control's middle
     click DIALOG at X Y              a point of the dialog
     drag DIALOG from X Y to X Y      left button, at a hand's pace
@@ -38,6 +42,10 @@ in dialog units from the dialog's client origin.
                                      the next tone heard, in order; every
                                      tone a journey makes must be expected
     expect exit STATUS               the program has ended so
+    expect menu | expect no menu     a popup menu is shown, or none
+    expect icon moved DX DY          the icon stands DX, DY pixels from
+                                     where it was before the journey's
+                                     first `drag icon`
     expect ticking DIALOG            a timer of a window on the dialog's
                                      thread goes on ticking for a second,
                                      where the build can put one there
@@ -88,6 +96,8 @@ class Step(NamedTuple):
     left: Optional[int] = None
     bottom: Optional[int] = None
     apart: Optional[int] = None  # ms between two clicks
+    button: Optional[int] = None  # 1 left, 2 middle, 3 right
+    count: Optional[int] = None  # clicks in quick succession
     off: Optional[tuple] = None  # pixels the second click is off the first
 
     def describe(self):
@@ -122,6 +132,11 @@ def _control(dialog, word, step):
     return ident
 
 
+# The icon's clicks beyond the two the first journeys needed: (button, count).
+ICON_CLICKS = {"click": (1, 1), "middle-click": (2, 1), "double-right-click": (3, 2),
+               "double-middle-click": (2, 2)}
+
+
 def parse_step(words, where, source):
     """One step from its words."""
     make = lambda kind, **fields: Step(kind, where, source, **fields)  # noqa: E731
@@ -135,6 +150,11 @@ def parse_step(words, where, source):
         return make("click-twice", window="icon", apart=apart, off=(_number(w[6], where), _number(w[7], where)))
     if w == ["right-click", "icon"]:
         return make("right-click", window="icon")
+    if len(w) == 2 and w[1] == "icon" and w[0] in ICON_CLICKS:
+        button, count = ICON_CLICKS[w[0]]
+        return make("click-icon", window="icon", button=button, count=count)
+    if len(w) == 5 and w[:3] == ["drag", "icon", "by"]:
+        return make("drag-icon", window="icon", off=(_number(w[3], where), _number(w[4], where)))
     if len(w) == 3 and w[0] == "right-click" and w[2] == "caption":
         return make("right-click", window=_window(w[1], where, DIALOGS))
     if len(w) >= 3 and w[:2] == ["click", "menu"]:
@@ -181,6 +201,12 @@ def parse_step(words, where, source):
                     length=_number(w[4], where))
     if len(w) == 3 and w[:2] == ["expect", "ticking"]:
         return make("expect-ticking", window=_window(w[2], where, DIALOGS))
+    if w == ["expect", "menu"]:
+        return make("expect-menu")
+    if w == ["expect", "no", "menu"]:
+        return make("expect-no-menu")
+    if len(w) == 5 and w[:3] == ["expect", "icon", "moved"]:
+        return make("expect-icon-moved", window="icon", off=(_number(w[3], where), _number(w[4], where)))
     if len(w) == 3 and w[:2] == ["expect", "exit"]:
         return make("expect-exit", status=_number(w[2], where))
     raise FormatError("%s: no such step: %s" % (where, source))
