@@ -13,7 +13,8 @@
 //   right-click on the caption or an icon           the system menu at the
 //                                                   pointer (WM_CONTEXTMENU)
 //   Alt+F4                                          SC_CLOSE
-//   Alt+Space                                       SC_KEYMENU
+//   Alt+Space                                       SC_KEYMENU, ' '
+//   F10                                             SC_KEYMENU, 0
 //   Alt+Return while an icon is active              SC_RESTORE
 //                                                   (Return alone: nothing)
 // Keys and the context-menu request that reach a child go to its
@@ -28,7 +29,8 @@
 //                 otherwise (see move_loop.cpp)
 //   SC_MINIMIZE   makes the window an icon; an icon stays as it is
 //   SC_MAXIMIZE   maximises the window, SC_RESTORE shows it normally again
-//   SC_KEYMENU, SC_MOUSEMENU   open the system menu
+//   SC_KEYMENU, SC_MOUSEMENU   open the system menu (SC_KEYMENU with
+//                 lParam 0 enters menu mode with the menu still closed)
 //   SC_SIZE and anything else  do nothing (no window here is sized by
 //                 the user)
 // WM_CANCELMODE ends the menus being tracked and the window's capture (and
@@ -76,7 +78,11 @@ LRESULT systemCommand(HWND h, WPARAM wParam, LPARAM lParam) {
         if (w->iconic || w->maximized) ShowWindow(h, SW_RESTORE);
         break;
     case SC_KEYMENU:
-        openSystemMenu(h, std::nullopt, true);
+        // Alt+Space names the system menu; F10 alone only enters menu mode.
+        if (lParam == 0)
+            runMenuMode(h);
+        else
+            openSystemMenu(h, std::nullopt, true);
         break;
     case SC_MOUSEMENU:
         openSystemMenu(h, std::nullopt, false);
@@ -159,6 +165,8 @@ LRESULT WINAPI DefWindowProcA(HWND h, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && altHeld(lParam)) {
             SendMessageA(rootOf(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == VK_F10 && !altHeld(lParam)) {
+            SendMessageA(rootOf(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
         } else if (wParam == VK_RETURN && !w->isChild() && w->iconic) {
             SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
         }

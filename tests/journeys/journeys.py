@@ -32,7 +32,7 @@ in dialog units from the dialog's client origin.
     click menu TEXT                  an item of the open popup menu, as shown
                                      (the keyboard's own additions: Help, About)
     press KEY...                     xdotool names: space Return Escape Tab
-                                     shift+Tab alt+space alt+F4 h a c ...
+                                     shift+Tab alt+space alt+F4 F10 h a c ...
     screenshot LABEL                 a picture, where the build can take one
   What must follow
     expect window NAME | expect no window NAME
@@ -252,7 +252,7 @@ def load(directory=HERE):
 MODIFIERS = {"shift": 1, "ctrl": 2, "alt": 4}  # host::Modifier's bits
 VIRTUAL_KEYS = {"space": 0x20, "Return": 0x0D, "Escape": 0x1B, "Tab": 0x09,
                 "Up": 0x26, "Down": 0x28, "Left": 0x25, "Right": 0x27,
-                "Home": 0x24, "End": 0x23, "F4": 0x73}
+                "Home": 0x24, "End": 0x23, "F4": 0x73, "F10": 0x79}
 
 
 def key_code(name, where="?"):
