@@ -29,6 +29,7 @@ enum class StepKind {
     ExpectMenu,
     ExpectNoMenu,
     ExpectIconMoved,  // (offX, offY) pixels from its place before the first DragIcon
+    ClickControl,     // at (x, y) in the dialog's units, button, count times
 };
 
 struct JourneyKey {

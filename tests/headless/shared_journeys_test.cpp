@@ -309,6 +309,12 @@ std::string SharedJourney::play(const JourneyStep &step) {
         for (int i = 0; i < step.count; ++i) host().click(iconPoint(), step.button);
         settle();
         break;
+    case StepKind::ClickControl:
+        if (!shown(step)) return std::string("no window ") + step.window + " to click";
+        host().advance(1000);  // after a pause, as a person's
+        for (int i = 0; i < step.count; ++i) host().click(dialogPoint(window(step), step.x, step.y), step.button);
+        settle();
+        break;
     case StepKind::DragIcon: {
         const headless::SurfaceRecord *icon = host().shownSurfaceTitled("Wheezle");
         if (!icon) return "no icon is shown";

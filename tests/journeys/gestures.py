@@ -35,6 +35,9 @@ class Gestures:
     def click(self, dialog, point):
         self.pointer.click(*self.dialog(dialog).point(*point))
 
+    def click_control(self, dialog, point, button, count):
+        self.pointer.click(*self.dialog(dialog).point(*point), button=button, repeat=count)
+
     def drag(self, dialog, start, end):
         on_screen = self.dialog(dialog)
         self.pointer.drag(on_screen.point(*start), on_screen.point(*end))

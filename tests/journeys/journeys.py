@@ -27,6 +27,8 @@ in dialog units from the dialog's client origin.
     drag icon by DX DY               press on the icon, move DX, DY screen
                                      pixels at a hand's pace, let go
     click DIALOG ID                  the control's middle
+    double-click DIALOG ID | right-click DIALOG ID | middle-click DIALOG ID
+                                     the other clicks, at the control's middle
     click DIALOG at X Y              a point of the dialog
     drag DIALOG from X Y to X Y      left button, at a hand's pace
     click menu TEXT                  an item of the open popup menu, as shown
@@ -137,6 +139,10 @@ ICON_CLICKS = {"click": (1, 1), "middle-click": (2, 1), "double-right-click": (3
                "double-middle-click": (2, 2)}
 
 
+# A control's clicks beyond the left button's single one: (button, count).
+CONTROL_CLICKS = {"double-click": (1, 2), "right-click": (3, 1), "middle-click": (2, 1)}
+
+
 def parse_step(words, where, source):
     """One step from its words."""
     make = lambda kind, **fields: Step(kind, where, source, **fields)  # noqa: E731
@@ -163,6 +169,12 @@ def parse_step(words, where, source):
         if text not in shown:
             raise FormatError("%s: by the mouse only the keyboard's own items, %s" % (where, shown))
         return make("click-menu", text=text, from_bottom=len(shown) - shown.index(text))
+    if len(w) == 3 and w[0] in CONTROL_CLICKS and w[1] in DIALOGS:
+        dialog = _window(w[1], where, DIALOGS)
+        ident = _control(dialog, w[2], where)
+        button, count = CONTROL_CLICKS[w[0]]
+        return make("click-control", window=dialog, control=ident, button=button, count=count,
+                    point=tables.TEMPLATES[dialog].control(ident).centre())
     if len(w) == 3 and w[0] == "click":
         dialog = _window(w[1], where, DIALOGS)
         ident = _control(dialog, w[2], where)

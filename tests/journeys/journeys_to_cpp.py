@@ -22,7 +22,7 @@ KINDS = {
     "expect-window": "ExpectWindow", "expect-no-window": "ExpectNoWindow",
     "expect-placed": "ExpectPlaced", "expect-focus": "ExpectFocus",
     "expect-tone": "ExpectTone", "expect-exit": "ExpectExit", "expect-ticking": "ExpectTicking",
-    "click-icon": "ClickIcon", "drag-icon": "DragIcon", "expect-menu": "ExpectMenu",
+    "click-icon": "ClickIcon", "click-control": "ClickControl", "drag-icon": "DragIcon", "expect-menu": "ExpectMenu",
     "expect-no-menu": "ExpectNoMenu", "expect-icon-moved": "ExpectIconMoved",
 }
 

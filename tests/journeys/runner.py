@@ -12,6 +12,9 @@ tests/x11/native_journeys.py hold the two desktop builds):
     click_icon(button, count)    the icon clicked count times in quick
                                  succession (1 left, 2 middle, 3 right)
     drag_icon(off)               pressed, moved (dx, dy) pixels, let go
+    click_control(dialog, point, button, count)
+                                 a point of the dialog clicked count times
+                                 in quick succession
     click(dialog, point)         point in dialog units of that dialog
     drag(dialog, start, end)
     click_menu(text, from_bottom)  the open popup's item (1 = the last)
@@ -111,6 +114,9 @@ class Player:
 
     def _click_icon(self, step):
         self.build.click_icon(step.button, step.count)
+
+    def _click_control(self, step):
+        self.build.click_control(step.window, step.point, step.button, step.count)
 
     def _drag_icon(self, step):
         if self.icon_before_drag is None:
