@@ -4,6 +4,7 @@
 // Gestures become system commands, sent as WM_SYSCOMMAND so that a program
 // may take any of them over:
 //   press on the caption (or anywhere on an icon)   SC_MOVE | HTCAPTION
+//   a click on an icon that moved nothing           SC_MOUSEMENU
 //   press on the system-menu box                    SC_MOUSEMENU | HTSYSMENU
 //   double-click on the system-menu box             SC_CLOSE
 //   double-click on an icon                         SC_RESTORE
@@ -12,8 +13,10 @@
 //   right-click on the caption or an icon           the system menu at the
 //                                                   pointer (WM_CONTEXTMENU)
 //   Alt+F4                                          SC_CLOSE
-//   Alt+Space                                       SC_KEYMENU
-//   Return while an icon is active                  SC_RESTORE
+//   Alt+Space                                       SC_KEYMENU, ' '
+//   F10                                             SC_KEYMENU, 0
+//   Alt+Return while an icon is active              SC_RESTORE
+//                                                   (Return alone: nothing)
 // Keys and the context-menu request that reach a child go to its
 // top-level window.
 //
@@ -26,7 +29,8 @@
 //                 otherwise (see move_loop.cpp)
 //   SC_MINIMIZE   makes the window an icon; an icon stays as it is
 //   SC_MAXIMIZE   maximises the window, SC_RESTORE shows it normally again
-//   SC_KEYMENU, SC_MOUSEMENU   open the system menu
+//   SC_KEYMENU, SC_MOUSEMENU   open the system menu (SC_KEYMENU with
+//                 lParam 0 enters menu mode with the menu still closed)
 //   SC_SIZE and anything else  do nothing (no window here is sized by
 //                 the user)
 // WM_CANCELMODE ends the menus being tracked and the window's capture (and
@@ -55,7 +59,13 @@ LRESULT systemCommand(HWND h, WPARAM wParam, LPARAM lParam) {
     case SC_MOVE: {
         bool byMouse = (wParam & ~kCommandMask) == HTCAPTION;
         Point start = byMouse ? pointOf(lParam) : Point{w->rect.x, w->rect.y};
-        if (!w->maximized) runMoveLoop(h, byMouse, start);
+        if (w->maximized) break;
+        // A click on an icon that moved nothing is the platform's way to
+        // its system menu, as Alt+Space would open it.
+        if (runMoveLoop(h, byMouse, start)) {
+            w = findWindow(h);
+            if (w && w->iconic) SendMessageA(h, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+        }
         break;
     }
     case SC_MINIMIZE:
@@ -68,7 +78,11 @@ LRESULT systemCommand(HWND h, WPARAM wParam, LPARAM lParam) {
         if (w->iconic || w->maximized) ShowWindow(h, SW_RESTORE);
         break;
     case SC_KEYMENU:
-        openSystemMenu(h, std::nullopt, true);
+        // Alt+Space names the system menu; F10 alone only enters menu mode.
+        if (lParam == 0)
+            runMenuMode(h);
+        else
+            openSystemMenu(h, std::nullopt, true);
         break;
     case SC_MOUSEMENU:
         openSystemMenu(h, std::nullopt, false);
@@ -148,13 +162,11 @@ LRESULT WINAPI DefWindowProcA(HWND h, UINT message, WPARAM wParam, LPARAM lParam
         contextMenu(h, lParam);
         return 0;
 
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN && !w->isChild() && w->iconic) SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
-        return 0;
-
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && altHeld(lParam)) {
             SendMessageA(rootOf(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == VK_F10 && !altHeld(lParam)) {
+            SendMessageA(rootOf(h), WM_SYSCOMMAND, SC_KEYMENU, 0);
         } else if (wParam == VK_RETURN && !w->isChild() && w->iconic) {
             SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
         }

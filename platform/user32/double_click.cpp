@@ -41,6 +41,12 @@ LastPress &lastPress() {
     return last;
 }
 
+// The one before the last, for forgetLastPress.
+LastPress &pressBefore() {
+    static LastPress before;
+    return before;
+}
+
 }  // namespace
 
 bool isSecondClick(const host::InputEvent &press, Point screen, HWND window) {
@@ -50,9 +56,12 @@ bool isSecondClick(const host::InputEvent &press, Point screen, HWND window) {
     const bool second = last.any && !last.wasSecond && window && last.window == window && last.button == press.button &&
                         press.timeMs >= last.timeMs && press.timeMs - last.timeMs <= GetDoubleClickTime() &&
                         std::abs(screen.x - last.at.x) < halfWidth && std::abs(screen.y - last.at.y) < halfHeight;
+    pressBefore() = last;
     last = LastPress{true, second, press.timeMs, screen, press.button, window};
     return second;
 }
+
+void forgetLastPress() { lastPress() = pressBefore(); }
 
 }  // namespace winapi
 

@@ -11,8 +11,8 @@
 // classes with CS_DBLCLKS and always on the non-client area.
 //
 // Keyboard: the window with the focus gets WM_KEYDOWN and WM_KEYUP, or
-// WM_SYSKEYDOWN and WM_SYSKEYUP while Alt is held; the event's surface is
-// activated first.
+// WM_SYSKEYDOWN and WM_SYSKEYUP while Alt is held (and for F10); the
+// event's surface is activated first.
 //
 // A disabled window (the owner of a running modal dialog, say) takes no
 // input.  As on the platform, a press on it activates the enabled window
@@ -51,7 +51,8 @@ struct InputState {
     std::deque<host::InputEvent> raw;
     uint8_t modifiers = 0;
     WPARAM buttons = 0;
-    HWND modalLoop = nullptr;  // the window of the modal loop taking input now
+    HWND modalLoop = nullptr;                   // the window of the modal loop taking input now
+    std::optional<host::InputEvent> lastTaken;  // the event of the last message taken
 };
 
 InputState &input() {
@@ -165,7 +166,12 @@ MouseTarget aimMouse(const host::InputEvent &ev, Point screen) {
 
 bool mouseMessage(const host::InputEvent &ev, MSG &msg) {
     using Kind = host::InputEvent::Kind;
-    if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) return false;
+    if (ev.kind != Kind::MouseMove && ev.button != 1 && ev.button != 3) {
+        // The other buttons make no messages here, but their press still
+        // activates the window under it, as every press does.
+        if (ev.kind == Kind::ButtonDown) aimMouse(ev, screenPosition(ev));
+        return false;
+    }
     trackButtons(ev);
     Point screen = screenPosition(ev);
     MouseTarget aimed = aimMouse(ev, screen);
@@ -211,7 +217,9 @@ bool keyMessage(const host::InputEvent &ev, MSG &msg) {
     bool alt = (ev.modifiers & host::ModAlt) && !(ev.modifiers & host::ModControl);
     msg = MSG{};
     msg.hwnd = target;
-    msg.message = alt ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+    // F10 is a system key of its own: it leads to the menus, as Alt does.
+    const bool system = alt || ev.key == VK_F10;
+    msg.message = system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
     msg.wParam = ev.key;
     DWORD flags = 1;                         // repeat count
     if (alt) flags |= 1u << 29;              // context: Alt held
@@ -288,10 +296,19 @@ bool takeInputMessage(MSG &msg) {
     while (auto ev = takeRawEvent()) {
         if (translate(*ev, msg)) {
             msg.time = static_cast<DWORD>(ev->timeMs);
+            input().lastTaken = *ev;
             return true;
         }
     }
     return false;
+}
+
+void takeBackLastInput() {
+    InputState &in = input();
+    if (!in.lastTaken) return;
+    if (in.lastTaken->kind == host::InputEvent::Kind::ButtonDown) forgetLastPress();
+    in.raw.push_front(*in.lastTaken);
+    in.lastTaken.reset();
 }
 
 bool takeModalInputMessage(MSG &msg, HWND loopWindow) {

@@ -27,6 +27,11 @@ bool takeInputMessage(MSG &msg);
 // for loopWindow.
 bool takeModalInputMessage(MSG &msg, HWND loopWindow);
 
+// Puts the raw event of the last input message taken back at the head of
+// the queue, to be taken again, aimed anew: a press that ended a menu goes
+// on to the window under it.
+void takeBackLastInput();
+
 // The screen position of a mouse event.
 Point screenPosition(const host::InputEvent &event);
 // The top-level window a mouse event is over: the one of the surface the

@@ -3,9 +3,12 @@
 // chooses or cancels.
 //
 // Mouse: the item under the pointer is highlighted; letting the button go
-// on an enabled item chooses it; a press outside the menu cancels it (the
-// press is used up).  Keyboard: Up and Down move the highlight (round the
-// ends, over separators), Return chooses the highlighted item, Escape
+// on an enabled item chooses it; a press outside the menu cancels it and
+// goes on to the window under it (but a press on the system-menu box it
+// dropped from only closes it).  Keyboard: Up and Down move the highlight (round the
+// ends, over separators), Home and End to the first and the last item,
+// Return chooses the highlighted item (on a greyed one it closes the
+// menu, choosing nothing), Escape
 // cancels, and a letter chooses the item it is underlined in (or, when
 // several share it, moves the highlight between them).  Greyed items can
 // be highlighted but not chosen.  The input arrives as messages from the
@@ -27,6 +30,7 @@
 
 #include "user32/compositor.h"
 #include "user32/frame.h"
+#include "user32/input.h"
 #include "user32/menu.h"
 #include "user32/menu_window.h"
 #include "user32/message_queue.h"
@@ -55,6 +59,7 @@ int stepHighlight(const Menu &menu, int from, int direction) {
 struct Dropped {
     Rect closeBox;
     HWND window = nullptr;
+    UINT boxCommand = SC_CLOSE;  // what a double-click on the box chooses
 };
 
 // Where the user is with an open menu.
@@ -62,6 +67,8 @@ struct Choice {
     int highlighted = -1;
     std::optional<UINT> chosen;
     bool done = false;
+    bool escaped = false;  // Escape closed it
+    bool passOn = false;   // a press outside closed it: it goes on to the window under it
 };
 
 // Counts the calls of endMenus: a menu whose count changed has been ended.
@@ -102,8 +109,14 @@ void pressKey(const Menu &menu, WPARAM key, Choice &c) {
     case VK_DOWN:
         c.highlighted = stepHighlight(menu, c.highlighted, 1);
         break;
+    case VK_HOME:
+        c.highlighted = stepHighlight(menu, -1, 1);
+        break;
+    case VK_END:
+        c.highlighted = stepHighlight(menu, -1, -1);
+        break;
     case VK_ESCAPE:
-        c.done = true;
+        c.done = c.escaped = true;
         break;
     case VK_RETURN:
         choose(menu, c.highlighted, c);
@@ -121,15 +134,18 @@ void point(const Menu &menu, HWND menuWindow, Point at, Choice &c) {
     if (i >= 0 && !menu.items[i].separator()) c.highlighted = i;
 }
 
-// A press outside the menu cancels it, except the second press of a
-// double-click on the box it dropped from, which closes the window.
+// A press outside the menu cancels it and goes on to the window under it,
+// except on the system-menu box it dropped from (which only closes it)
+// and the second press of a double-click on the box it dropped from, which
+// closes the window (or restores the icon it dropped from).
 void pressButton(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &from, Choice &c) {
     Point at{msg.pt.x, msg.pt.y};
     if (msg.message == WM_NCLBUTTONDBLCLK && msg.hwnd == from.window && contains(from.closeBox, at)) {
-        c.chosen = SC_CLOSE;
+        c.chosen = from.boxCommand;
         c.done = true;
     } else if (!contains(menuWindowRect(menuWindow), at)) {
         c.done = true;
+        c.passOn = !(from.boxCommand == SC_CLOSE && contains(from.closeBox, at));
     } else {
         point(menu, menuWindow, at, c);
     }
@@ -170,7 +186,59 @@ void respond(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &f
 
 }  // namespace
 
-std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox, HWND owner) {
+namespace {
+
+// How menu mode with the system menu closed ends.
+enum class MenuMode { Left, OpenedByKeys, OpenedByMouse };
+
+// A window in menu mode with its system menu closed, as a menu bar stays
+// lit: Space, Return, Up or Down open the menu, as does a press on the box
+// it drops from; Escape leaves, as do a press elsewhere (which goes on to
+// the window under it) and everything that ends a modal loop; other keys
+// do nothing.  The window holds the mouse meanwhile.
+MenuMode inMenuMode(HWND top, Rect box) {
+    SetCapture(top);
+    std::optional<MenuMode> end;
+    while (!end) {
+        MSG msg;
+        bool input = nextModalMessage(msg, top);
+        if (!findWindow(top) || GetCapture() != top) return MenuMode::Left;
+        if (!input) continue;
+        switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (msg.wParam == VK_SPACE || msg.wParam == VK_RETURN || msg.wParam == VK_UP || msg.wParam == VK_DOWN)
+                end = MenuMode::OpenedByKeys;
+            else if (msg.wParam == VK_ESCAPE)
+                end = MenuMode::Left;
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            end = contains(box, Point{msg.pt.x, msg.pt.y}) ? MenuMode::OpenedByMouse : MenuMode::Left;
+            if (end == MenuMode::Left) takeBackLastInput();
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONDBLCLK:
+            end = MenuMode::Left;
+            takeBackLastInput();
+            break;
+        default:
+            if (endsModalLoop(msg)) end = MenuMode::Left;
+            break;
+        }
+    }
+    if (GetCapture() == top) ReleaseCapture();
+    return *end;
+}
+
+}  // namespace
+
+std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rect closeBox, HWND owner, UINT boxCommand,
+                               bool *escaped) {
     Menu *menu = findMenu(handle);
     if (!menu || menu->items.empty()) return std::nullopt;
     if (desktop().capture) ReleaseCapture();
@@ -180,7 +248,7 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     c.highlighted = fromKeyboard ? stepHighlight(*menu, -1, 1) : -1;
     HWND menuWindow = openMenuWindow(handle, anchor, owner, c.highlighted);
     if (!menuWindow) return std::nullopt;
-    const Dropped from{closeBox, owner};
+    const Dropped from{closeBox, owner, boxCommand};
     const unsigned endedBefore = menusEnded();
 
     while (!c.done && menusEnded() == endedBefore) {
@@ -195,6 +263,8 @@ std::optional<UINT> trackPopup(HMENU handle, Rect anchor, bool fromKeyboard, Rec
     }
     DestroyWindow(menuWindow);
     flushDisplay();
+    if (c.passOn) takeBackLastInput();
+    if (escaped) *escaped = c.escaped;
     return c.chosen;
 }
 
@@ -207,16 +277,43 @@ void openSystemMenu(HWND top, std::optional<Point> at, bool fromKeyboard) {
     w = findWindow(top);
     Rect anchor;
     Rect box;
+    UINT boxCommand = SC_CLOSE;
     if (at) {
         anchor = Rect{at->x, at->y, 0, 0};
     } else if (w->iconic) {
+        // Opened by a click on the icon, the icon is the box: the click's
+        // second half of a double-click there restores it.
         anchor = Rect{w->rect.x, w->rect.y, 0, 0};
+        box = w->rect;
+        boxCommand = SC_RESTORE;
     } else {
         box = offset(systemMenuBox(*w), w->rect.x, w->rect.y);
         anchor = box;
     }
-    auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box, top);
-    if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
+    // A menu opened at the pointer, or inside another menu, is gone with
+    // its Escape; one dropped from its window leaves the window in menu
+    // mode.
+    static int depth = 0;
+    const bool lingers = !at && depth == 0;
+    ++depth;
+    for (;;) {
+        bool escaped = false;
+        auto chosen = trackPopup(menu, anchor, fromKeyboard, fromKeyboard ? Rect{} : box, top, boxCommand, &escaped);
+        if (chosen && findWindow(top)) PostMessageA(top, WM_SYSCOMMAND, *chosen, 0);
+        if (chosen || !escaped || !lingers) break;
+        MenuMode mode = inMenuMode(top, box);
+        if (mode == MenuMode::Left) break;
+        fromKeyboard = mode == MenuMode::OpenedByKeys;
+    }
+    --depth;
+}
+
+void runMenuMode(HWND top) {
+    Window *w = findWindow(top);
+    if (!w || w->isChild() || !(w->style & WS_SYSMENU)) return;
+    const Rect box = w->iconic ? w->rect : offset(systemMenuBox(*w), w->rect.x, w->rect.y);
+    MenuMode mode = inMenuMode(top, box);
+    if (mode != MenuMode::Left) openSystemMenu(top, std::nullopt, mode == MenuMode::OpenedByKeys);
 }
 
 }  // namespace winapi

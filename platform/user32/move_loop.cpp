@@ -5,10 +5,10 @@
 // follows the pointer from where the button went down until it is let go.
 // From the keyboard each arrow moves it 8 pixels, Return or a click leaves
 // it there and Escape puts it back.  An icon moved this way keeps its new
-// place.  The loop ends where the window is when the capture goes
-// elsewhere or the keyboard is taken away (WM_CANCELMODE), and when the
-// host asks to close a window (that request is left for after the loop).
-// Timers keep ticking meanwhile.
+// place.  The loop tells whether the mouse's press was a click: the button
+// let go with the window where it was (an icon shows its system menu then).  The loop ends where the window is when the
+// capture goes elsewhere or the keyboard is taken away (WM_CANCELMODE), and when the host asks to close a window (that
+// request is left for after the loop). Timers keep ticking meanwhile.
 #include "user32/move_loop.h"
 #include "user32/compositor.h"
 #include "user32/message_queue.h"
@@ -39,6 +39,7 @@ struct Move {
     Point current;
     int step = 8;
     bool done = false;
+    bool released = false;  // the button was let go
 };
 
 void pressKey(Move &m, WPARAM key) {
@@ -72,13 +73,14 @@ void pressKey(Move &m, WPARAM key) {
 void handle(Move &m, const MSG &msg) {
     switch (msg.message) {
     case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        // Where the button is let go is where the window ends, whatever
+        // moves came before.
         if (m.byMouse) {
             m.current = Point{m.original.x + msg.pt.x - m.start.x, m.original.y + msg.pt.y - m.start.y};
             moveTo(m.top, m.current);
+            m.done = m.released = msg.message == WM_LBUTTONUP;
         }
-        break;
-    case WM_LBUTTONUP:
-        if (m.byMouse) m.done = true;
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -98,9 +100,9 @@ void handle(Move &m, const MSG &msg) {
 
 }  // namespace
 
-void runMoveLoop(HWND top, bool byMouse, Point start) {
+bool runMoveLoop(HWND top, bool byMouse, Point start) {
     Window *w = findWindow(top);
-    if (!w) return;
+    if (!w) return false;
     Move m;
     m.top = top;
     m.byMouse = byMouse;
@@ -113,10 +115,11 @@ void runMoveLoop(HWND top, bool byMouse, Point start) {
     while (!m.done) {
         MSG msg;
         bool input = nextModalMessage(msg, top);
-        if (!findWindow(top) || GetCapture() != top) return;
+        if (!findWindow(top) || GetCapture() != top) return false;
         if (input) handle(m, msg);
     }
     if (GetCapture() == top) ReleaseCapture();
+    return m.released && m.current.x == m.original.x && m.current.y == m.original.y;
 }
 
 }  // namespace winapi

@@ -8,7 +8,8 @@
 namespace winapi {
 
 // Moves a top-level window with the mouse (the button is held) or the
-// keyboard (arrows, Return, Escape) until the user lets go.
-void runMoveLoop(HWND top, bool byMouse, Point startScreen);
+// keyboard (arrows, Return, Escape) until the user lets go; whether the
+// mouse's press was a click, let go with the window where it was.
+bool runMoveLoop(HWND top, bool byMouse, Point startScreen);
 
 }  // namespace winapi

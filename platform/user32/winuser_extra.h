@@ -110,6 +110,7 @@ typedef struct tagRECT {
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_F4 0x73
+#define VK_F10 0x79
 
 /* WM_GETDLGCODE results */
 #define DLGC_WANTARROWS 0x0001

@@ -108,12 +108,14 @@ TEST_F(IconJourney, DoubleClickOpensTheKeyboardWhichDisablesTheIconUntilItCloses
     EXPECT_EQ(GetActiveWindow(), icon) << "the icon is active again once its dialog has gone";
 }
 
-TEST_F(IconJourney, ReturnOnTheActiveIconOpensTheKeyboard) {
+TEST_F(IconJourney, AltReturnOnTheActiveIconOpensTheKeyboardReturnAloneNothing) {
     start();
     ASSERT_TRUE(openKeyboard());
     key(VK_F4, host::ModAlt);
     ASSERT_FALSE(keyboard());
     key(VK_RETURN);
+    EXPECT_FALSE(keyboard());
+    key(VK_RETURN, host::ModAlt);
     EXPECT_TRUE(keyboard());
 }
 

@@ -24,6 +24,12 @@ enum class StepKind {
     ExpectTone,  // the next tone heard
     ExpectExit,
     ExpectTicking,  // a timer on the dialog's thread ticks on for a second
+    ClickIcon,      // button, count times in quick succession
+    DragIcon,       // pressed, moved (offX, offY) pixels, let go
+    ExpectMenu,
+    ExpectNoMenu,
+    ExpectIconMoved,  // (offX, offY) pixels from its place before the first DragIcon
+    ClickControl,     // at (x, y) in the dialog's units, button, count times
 };
 
 struct JourneyKey {
@@ -46,6 +52,7 @@ struct JourneyStep {
     int status = 0;
     int left = 0, bottom = 0;
     int apartMs = 0, offX = 0, offY = 0;
+    int button = 1, count = 1;
     const char *where = "";   // file:line
     const char *source = "";  // the step as written
 };

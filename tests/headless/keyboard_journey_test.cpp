@@ -339,6 +339,10 @@ TEST_F(KeyboardJourney, TheSystemMenuBoxOpensTheMenuAndADoubleClickOnItCloses) {
     key(VK_ESCAPE);
     ASSERT_EQ(shown::openMenu(), nullptr);
     EXPECT_TRUE(IsWindow(dialog));
+    // After a pause, so that the double-click pairs with no click before;
+    // its first press opens the menu again from menu mode, its second
+    // closes the window.
+    host().advance(1000);
     doubleClick(box);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(shown::openMenu(), nullptr);

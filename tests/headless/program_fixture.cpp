@@ -86,7 +86,11 @@ std::optional<host::Point> ProgramTest::iconPoint() const {
 }
 
 void ProgramTest::clickIcon() {
-    if (auto at = iconPoint()) click(*at);
+    // The middle button: the left one's click opens the icon's system menu.
+    if (auto at = iconPoint()) {
+        host_.click(*at, 2);
+        settle();
+    }
 }
 
 HWND ProgramTest::openKeyboard() {

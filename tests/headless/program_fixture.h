@@ -69,7 +69,8 @@ protected:
     HWND openKeyboard();
     // The middle of the icon's picture, where a person clicks it.
     std::optional<host::Point> iconPoint() const;
-    // A click on the icon activates it: its keys and menu then work.
+    // A middle click on the icon activates it, opening nothing: its keys
+    // and menu then work.
     void clickIcon();
     // The open popup menu's item texts, as shown.
     std::vector<std::string> popupTexts();

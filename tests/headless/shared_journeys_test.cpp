@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -118,6 +119,7 @@ private:
     std::string heardSoFar();
 
     size_t tonesExpected_ = 0;
+    std::optional<host::Point> iconBeforeDrag_;  // its corner, before the first drag
 };
 
 std::string SharedJourney::keepPicture(const char *label) {
@@ -302,6 +304,45 @@ std::string SharedJourney::play(const JourneyStep &step) {
             failure << "tone " << index + 1 << " is " << heard[index].first << " Hz for " << heard[index].second
                     << " ms, expected " << step.frequency << " Hz for " << step.lengthMs
                     << " ms; heard in all: " << heardSoFar();
+            return failure.str();
+        }
+        break;
+    }
+    case StepKind::ClickIcon:
+        if (!shown::titled("Wheezle")) return "no icon is shown";
+        // After a pause longer than a double-click, as a person's.
+        host().advance(1000);
+        for (int i = 0; i < step.count; ++i) host().click(iconPoint(), step.button);
+        settle();
+        break;
+    case StepKind::ClickControl:
+        if (!shown(step)) return std::string("no window ") + step.window + " to click";
+        host().advance(1000);  // after a pause, as a person's
+        for (int i = 0; i < step.count; ++i) host().click(dialogPoint(window(step), step.x, step.y), step.button);
+        settle();
+        break;
+    case StepKind::DragIcon: {
+        const winapi::WindowPicture *icon = shown::titled("Wheezle");
+        if (!icon) return "no icon is shown";
+        if (!iconBeforeDrag_) iconBeforeDrag_ = host::Point{icon->rect.x, icon->rect.y};
+        const host::Point from = iconPoint();
+        drag(from, host::Point{from.x + step.offX, from.y + step.offY}, 8);
+        break;
+    }
+    case StepKind::ExpectMenu:
+        if (!shown::openMenu()) return "no popup menu is shown";
+        break;
+    case StepKind::ExpectNoMenu:
+        if (shown::openMenu()) return "a popup menu is still shown";
+        break;
+    case StepKind::ExpectIconMoved: {
+        if (!iconBeforeDrag_) return "no `drag icon` came before";
+        const winapi::WindowPicture *icon = shown::titled("Wheezle");
+        if (!icon) return "no icon is shown";
+        const int dx = icon->rect.x - iconBeforeDrag_->x, dy = icon->rect.y - iconBeforeDrag_->y;
+        if (dx != step.offX || dy != step.offY) {
+            failure << "the icon moved by (" << dx << "," << dy << "), expected (" << step.offX << "," << step.offY
+                    << ")";
             return failure.str();
         }
         break;

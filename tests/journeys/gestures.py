@@ -14,6 +14,13 @@ class Gestures:
         x, y = tables.icon_click_point(self.window_rect("icon"))
         self.pointer.click_twice((x, y), (x + off[0], y + off[1]), apart)
 
+    def click_icon(self, button, count):
+        self.pointer.click(*tables.icon_click_point(self.window_rect("icon")), button=button, repeat=count)
+
+    def drag_icon(self, off):
+        x, y = tables.icon_click_point(self.window_rect("icon"))
+        self.pointer.drag((x, y), (x + off[0], y + off[1]))
+
     def right_click(self, window):
         if window == "icon":
             point = tables.icon_click_point(self.window_rect("icon"))
@@ -23,6 +30,9 @@ class Gestures:
 
     def click(self, dialog, point):
         self.pointer.click(*self.dialog(dialog).point(*point))
+
+    def click_control(self, dialog, point, button, count):
+        self.pointer.click(*self.dialog(dialog).point(*point), button=button, repeat=count)
 
     def drag(self, dialog, start, end):
         on_screen = self.dialog(dialog)

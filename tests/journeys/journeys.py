@@ -22,13 +22,19 @@ in dialog units from the dialog's client origin.
                                      pixels off it, after a pause longer
                                      than a double-click
     right-click icon | right-click DIALOG caption
+    click icon | middle-click icon | double-right-click icon
+    | double-middle-click icon        the other buttons, single and double
+    drag icon by DX DY               press on the icon, move DX, DY screen
+                                     pixels at a hand's pace, let go
     click DIALOG ID                  the control's middle
+    double-click DIALOG ID | right-click DIALOG ID | middle-click DIALOG ID
+                                     the other clicks, at the control's middle
     click DIALOG at X Y              a point of the dialog
     drag DIALOG from X Y to X Y      left button, at a hand's pace
     click menu TEXT                  an item of the open popup menu, as shown
                                      (the keyboard's own additions: Help, About)
     press KEY...                     xdotool names: space Return Escape Tab
-                                     shift+Tab alt+space alt+F4 h a c ...
+                                     shift+Tab alt+space alt+F4 F10 h a c ...
     screenshot LABEL                 a picture, where the build can take one
   What must follow
     expect window NAME | expect no window NAME
@@ -38,6 +44,10 @@ in dialog units from the dialog's client origin.
                                      the next tone heard, in order; every
                                      tone a journey makes must be expected
     expect exit STATUS               the program has ended so
+    expect menu | expect no menu     a popup menu is shown, or none
+    expect icon moved DX DY          the icon stands DX, DY pixels from
+                                     where it was before the journey's
+                                     first `drag icon`
     expect ticking DIALOG            a timer of a window on the dialog's
                                      thread goes on ticking for a second:
                                      under Wine the driver's probe,
@@ -81,6 +91,8 @@ class Step(NamedTuple):
     left: Optional[int] = None
     bottom: Optional[int] = None
     apart: Optional[int] = None  # ms between two clicks
+    button: Optional[int] = None  # 1 left, 2 middle, 3 right
+    count: Optional[int] = None  # clicks in quick succession
     off: Optional[tuple] = None  # pixels the second click is off the first
 
     def describe(self):
@@ -115,6 +127,15 @@ def _control(dialog, word, step):
     return ident
 
 
+# The icon's clicks beyond the two the first journeys needed: (button, count).
+ICON_CLICKS = {"click": (1, 1), "middle-click": (2, 1), "double-right-click": (3, 2),
+               "double-middle-click": (2, 2)}
+
+
+# A control's clicks beyond the left button's single one: (button, count).
+CONTROL_CLICKS = {"double-click": (1, 2), "right-click": (3, 1), "middle-click": (2, 1)}
+
+
 def parse_step(words, where, source):
     """One step from its words."""
     make = lambda kind, **fields: Step(kind, where, source, **fields)  # noqa: E731
@@ -128,6 +149,11 @@ def parse_step(words, where, source):
         return make("click-twice", window="icon", apart=apart, off=(_number(w[6], where), _number(w[7], where)))
     if w == ["right-click", "icon"]:
         return make("right-click", window="icon")
+    if len(w) == 2 and w[1] == "icon" and w[0] in ICON_CLICKS:
+        button, count = ICON_CLICKS[w[0]]
+        return make("click-icon", window="icon", button=button, count=count)
+    if len(w) == 5 and w[:3] == ["drag", "icon", "by"]:
+        return make("drag-icon", window="icon", off=(_number(w[3], where), _number(w[4], where)))
     if len(w) == 3 and w[0] == "right-click" and w[2] == "caption":
         return make("right-click", window=_window(w[1], where, DIALOGS))
     if len(w) >= 3 and w[:2] == ["click", "menu"]:
@@ -136,6 +162,12 @@ def parse_step(words, where, source):
         if text not in shown:
             raise FormatError("%s: by the mouse only the keyboard's own items, %s" % (where, shown))
         return make("click-menu", text=text, from_bottom=len(shown) - shown.index(text))
+    if len(w) == 3 and w[0] in CONTROL_CLICKS and w[1] in DIALOGS:
+        dialog = _window(w[1], where, DIALOGS)
+        ident = _control(dialog, w[2], where)
+        button, count = CONTROL_CLICKS[w[0]]
+        return make("click-control", window=dialog, control=ident, button=button, count=count,
+                    point=tables.TEMPLATES[dialog].control(ident).centre())
     if len(w) == 3 and w[0] == "click":
         dialog = _window(w[1], where, DIALOGS)
         ident = _control(dialog, w[2], where)
@@ -174,6 +206,12 @@ def parse_step(words, where, source):
                     length=_number(w[4], where))
     if len(w) == 3 and w[:2] == ["expect", "ticking"]:
         return make("expect-ticking", window=_window(w[2], where, DIALOGS))
+    if w == ["expect", "menu"]:
+        return make("expect-menu")
+    if w == ["expect", "no", "menu"]:
+        return make("expect-no-menu")
+    if len(w) == 5 and w[:3] == ["expect", "icon", "moved"]:
+        return make("expect-icon-moved", window="icon", off=(_number(w[3], where), _number(w[4], where)))
     if len(w) == 3 and w[:2] == ["expect", "exit"]:
         return make("expect-exit", status=_number(w[2], where))
     raise FormatError("%s: no such step: %s" % (where, source))
@@ -219,7 +257,7 @@ def load(directory=HERE):
 MODIFIERS = {"shift": 1, "ctrl": 2, "alt": 4}  # host::Modifier's bits
 VIRTUAL_KEYS = {"space": 0x20, "Return": 0x0D, "Escape": 0x1B, "Tab": 0x09,
                 "Up": 0x26, "Down": 0x28, "Left": 0x25, "Right": 0x27,
-                "Home": 0x24, "End": 0x23, "F4": 0x73}
+                "Home": 0x24, "End": 0x23, "F4": 0x73, "F10": 0x79}
 
 
 def key_code(name, where="?"):

@@ -19,6 +19,8 @@ KINDS = {
     "expect-window": "ExpectWindow", "expect-no-window": "ExpectNoWindow",
     "expect-placed": "ExpectPlaced", "expect-focus": "ExpectFocus",
     "expect-tone": "ExpectTone", "expect-exit": "ExpectExit", "expect-ticking": "ExpectTicking",
+    "click-icon": "ClickIcon", "click-control": "ClickControl", "drag-icon": "DragIcon", "expect-menu": "ExpectMenu",
+    "expect-no-menu": "ExpectNoMenu", "expect-icon-moved": "ExpectIconMoved",
 }
 
 
@@ -49,6 +51,10 @@ def step_initializer(step):
         fields.append(".status = %d" % step.status)
     if step.apart is not None:
         fields.append(".apartMs = %d, .offX = %d, .offY = %d" % ((step.apart,) + step.off))
+    if step.apart is None and step.off is not None:
+        fields.append(".offX = %d, .offY = %d" % step.off)
+    if step.button is not None:
+        fields.append(".button = %d, .count = %d" % (step.button, step.count))
     if step.left is not None:
         fields.append(".left = %d, .bottom = %d" % (step.left, step.bottom))
     fields.append(".where = %s" % c_string(step.where))

@@ -9,6 +9,12 @@ tests/x11/native_journeys.py hold the two desktop builds):
     double_click_icon()
     click_icon_twice(apart, off) two clicks, apart ms and off (dx, dy) pixels
     right_click(window)          "icon", or a dialog's caption
+    click_icon(button, count)    the icon clicked count times in quick
+                                 succession (1 left, 2 middle, 3 right)
+    drag_icon(off)               pressed, moved (dx, dy) pixels, let go
+    click_control(dialog, point, button, count)
+                                 a point of the dialog clicked count times
+                                 in quick succession
     click(dialog, point)         point in dialog units of that dialog
     drag(dialog, start, end)
     click_menu(text, from_bottom)  the open popup's item (1 = the last)
@@ -19,6 +25,7 @@ tests/x11/native_journeys.py hold the two desktop builds):
     scale                        the pixel scale it runs at (1 or 2)
     wait_shown(window) / wait_gone(window)
     window_rect(dialog)          (x, y, width, height) on the screen
+    menu_shown()                 whether a popup menu is shown now
     focus(dialog)                the focused control's identifier, None for
                                  none
     focus_read_aloud(dialog)     (optional) what a screen reader is told has
@@ -50,7 +57,7 @@ from tests.desktop import accessible_tree
 from tests.journeys import journeys as journey_files
 from tests.journeys import results
 from tests.desktop import wheezle_tables as tables
-from tests.desktop.xdesktop import Failure, WAIT_SECONDS
+from tests.desktop.xdesktop import Failure, WAIT_SECONDS, wait_for
 
 
 # Nothing after them depends on these, so a journey goes on past them.
@@ -73,6 +80,7 @@ class Player:
         self.build = build
         self.journey = journey
         self.tones_expected = 0
+        self.icon_before_drag = None  # (x, y) before the first drag of the icon
 
     def play(self):
         """The failed steps, [(step number, what happened)], in order."""
@@ -100,6 +108,17 @@ class Player:
     def _click_twice(self, step):
         self.build.click_icon_twice(step.apart, step.off)
 
+    def _click_icon(self, step):
+        self.build.click_icon(step.button, step.count)
+
+    def _click_control(self, step):
+        self.build.click_control(step.window, step.point, step.button, step.count)
+
+    def _drag_icon(self, step):
+        if self.icon_before_drag is None:
+            self.icon_before_drag = self.build.window_rect("icon")[:2]
+        self.build.drag_icon(step.off)
+
     def _right_click(self, step):
         self.build.right_click(step.window)
 
@@ -125,6 +144,27 @@ class Player:
 
     def _expect_no_window(self, step):
         self.build.wait_gone(step.window)
+
+    def _expect_menu(self, step):
+        wait_for(self.build.menu_shown, "a popup menu")
+
+    def _expect_no_menu(self, step):
+        # A menu that closes takes a moment; one that opens late would be
+        # caught by the next step that looks.
+        wait_for(lambda: not self.build.menu_shown(), "the popup menu to close")
+
+    def _expect_icon_moved(self, step):
+        if self.icon_before_drag is None:
+            raise Failure("no `drag icon` came before")
+        # The pointer's pixels, at any scale.
+        wanted = tuple(before + off for before, off in zip(self.icon_before_drag, step.off))
+        try:
+            wait_for(lambda: self.build.window_rect("icon")[:2] == wanted, "the icon at %s" % (wanted,))
+        except Failure:
+            x, y = self.build.window_rect("icon")[:2]
+            raise Failure("the icon moved by (%d,%d), expected (%d,%d)"
+                          % (x - self.icon_before_drag[0], y - self.icon_before_drag[1], wanted[0]
+                             - self.icon_before_drag[0], wanted[1] - self.icon_before_drag[1]))
 
     def _expect_placed(self, step):
         x, y, w, h = self.build.window_rect(step.window)

@@ -181,10 +181,11 @@ class Sight:
 
     # ---- the icon ----
 
-    def icon(self, pixels, covered, picture):
+    def icon(self, pixels, covered, picture, anywhere=False):
         """The icon's cell, where its picture (rows of the program's icon
         source, '.' transparent) is seen whole on the desktop colour outside
-        the covered rects, in the bottom cell's height of the screen; None
+        the covered rects, in the bottom cell's height of the screen (or,
+        anywhere, on the whole screen: an icon moved from its place); None
         where it is not seen whole."""
         s = self.scale
         cell_w = 76 * s
@@ -196,7 +197,8 @@ class Sight:
         ink = ~_is(pixels, DESKTOP)
         for x, y, w, h in covered:
             ink[max(y, 0):max(y + h, 0), max(x, 0):max(x + w, 0)] = False
-        ink[:height - cell_h - 8 * s, :] = False
+        if not anywhere:
+            ink[:height - cell_h - 8 * s, :] = False
         ys, xs = np.nonzero(ink)
         if len(ys) == 0:
             return None

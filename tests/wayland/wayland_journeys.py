@@ -85,6 +85,11 @@ class WaylandBuild(NativeBuild):
         found = self.sight.dialogs(pixels)
         menus = self.sight.menus(pixels, found)
         icon = self.sight.icon(pixels, list(found.values()) + menus, ICON_PICTURE)
+        if not icon:
+            # Moved from the bottom: anywhere on the screen, but for the
+            # pointer weston draws (on the icon itself after a drag).
+            icon = self.sight.icon(pixels, list(found.values()) + menus + [self._pointer_box()], ICON_PICTURE,
+                                   anywhere=True)
         if icon:
             found["icon"] = icon
         # Where a window seen before has its caption's end (a dialog) or its
@@ -106,6 +111,11 @@ class WaylandBuild(NativeBuild):
         # Controls of a hidden dialog are no menu either.
         self.menus_seen = self.sight.menus(pixels, {n: r for n, r in found.items() if n != "icon"})
         return found
+
+    def _pointer_box(self):
+        """Where weston's pointer may be drawn: a box from its hot spot."""
+        where = dict(line.split("=", 1) for line in self.desk.xdotool("getmouselocation", "--shell").split())
+        return (int(where["X"]) - 2, int(where["Y"]) - 2, 16 * self.scale + 4, 24 * self.scale + 4)
 
     def window_rect(self, name):
         rect = self.seen().get(name)

@@ -101,6 +101,15 @@ class WebBuild(Gestures):
 
     # ---- a person's gestures ----
 
+    def popup_menu(self):
+        """The open popup menu's rect, None for none: the page lists one
+        as a window with no title."""
+        menus = [w for w in self.page.windows() if not w["title"]]
+        return self.page.on_screen(menus[-1]) if menus else None
+
+    def menu_shown(self):
+        return self.popup_menu() is not None
+
     def click_menu(self, text, from_bottom):
         def popup():
             menus = [w for w in self.page.windows() if not w["title"]]

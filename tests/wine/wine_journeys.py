@@ -82,11 +82,16 @@ class WineBuild(Gestures):
 
     # ---- a person's gestures ----
 
+    def popup(self):
+        """The open popup menu's record, None for none."""
+        menus = [r for r in self.session.top_level() if r["kind"] == "top" and r["class"] == MENU_CLASS]
+        return menus[0] if menus else None
+
+    def menu_shown(self):
+        return self.popup() is not None
+
     def click_menu(self, text, from_bottom):
-        def popup():
-            menus = [r for r in self.session.top_level() if r["kind"] == "top" and r["class"] == MENU_CLASS]
-            return menus[0] if menus else None
-        menu = rect_of(wait_for(popup, "the popup menu"))
+        menu = rect_of(wait_for(self.popup, "the popup menu"))
         lines = screen_reading.text_lines(crop(self.session.desk.still(), menu))
         if len(lines) < from_bottom:
             raise Failure("the menu shows %d lines of text, no %r" % (len(lines), text))

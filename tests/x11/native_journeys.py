@@ -107,6 +107,9 @@ class NativeBuild(Gestures):
         menus = [rect for _, name, rect in self.desk.shown_windows() if name not in named]
         return menus[-1] if menus else None
 
+    def menu_shown(self):
+        return self.popup_menu() is not None
+
     def click_menu(self, text, from_bottom):
         menu = wait_for(self.popup_menu, "the popup menu")
         lines = screen_reading.text_lines(crop(self.desk.still(), menu))

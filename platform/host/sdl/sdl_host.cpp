@@ -55,6 +55,7 @@
 #include "host/sdl/tone_output.h"
 #include "host/sdl/wayland_display.h"
 #include "host/sdl/x11_colormap.h"
+#include "host/sdl/x11_pointer.h"
 #include "host/sdl/x11_wait.h"
 
 #include <SDL.h>
@@ -82,6 +83,7 @@ struct Surface {
     bool shown = false;
     bool presented = false;         // the window surface holds the last frame
     SDL_Surface *pixels = nullptr;  // the window surface the last frame is in
+    bool following = false;  // moved by the core while a button is held
 };
 
 // An image viewed as an SDL surface without copying (the caller frees the
@@ -272,6 +274,7 @@ public:
     void moveSurface(SurfaceId id, Rect rect) override {
         Surface *surface = find(id);
         if (!surface || oneSurface_) return;  // the desktop stays full-screen
+        if (buttonsHeld_ && (rect.x != surface->rect.x || rect.y != surface->rect.y)) surface->following = true;
         SDL_SetWindowPosition(surface->window, rect.x, rect.y);
         if (rect.width != surface->rect.width || rect.height != surface->rect.height)
             SDL_SetWindowSize(surface->window, std::max(1, rect.width), std::max(1, rect.height));
@@ -488,7 +491,7 @@ private:
         case SDL_MOUSEMOTION:
             out.kind = InputEvent::Kind::MouseMove;
             out.surface = reported(e.motion.windowID);
-            out.position = Point{e.motion.x, e.motion.y};
+            out.position = asPlaced(e.motion.windowID, Point{e.motion.x, e.motion.y}, e.motion.state != 0);
             out.timeMs = e.motion.timestamp;
             return withHeldModifiers(out, e.motion.windowID);
         case SDL_MOUSEBUTTONDOWN:
@@ -515,12 +518,28 @@ private:
         return fromOurWindow(window);
     }
 
+    // The pointer in the pixels of the surface as the core has placed it.
+    // A window the core moves while a button is held (one dragged by its
+    // caption) follows the pointer a step ahead of the X server, which
+    // reports the pointer against the window where it stood: the server's
+    // screen position is asked for such a window until the button is let
+    // go (x11_pointer.cpp).  Any other window's events keep their own
+    // place, also when they waited in the queue (clicks while a note
+    // plays).
+    Point asPlaced(SurfaceId id, Point reported, bool held) {
+        const Surface *surface = held && !oneSurface_ ? find(id) : nullptr;
+        if (!surface || !surface->following) return reported;
+        const std::optional<Point> pointer = x11PointerOf(surface->window);
+        if (!pointer) return reported;
+        return Point{pointer->x - surface->rect.x, pointer->y - surface->rect.y};
+    }
+
     bool translateButton(const SDL_MouseButtonEvent &button, InputEvent &out) {
         if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT) return false;
         const bool down = button.type == SDL_MOUSEBUTTONDOWN;
         out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
         out.surface = reported(button.windowID);
-        out.position = Point{button.x, button.y};
+        out.position = asPlaced(button.windowID, Point{button.x, button.y}, !down);
         out.timeMs = button.timestamp;
         out.button = button.button;
         holdMouse(button.button, down);
@@ -578,6 +597,8 @@ private:
             SDL_CaptureMouse(SDL_TRUE);
         else if (before && !buttonsHeld_)
             SDL_CaptureMouse(SDL_FALSE);
+        if (!buttonsHeld_)
+            for (auto &[id, surface] : surfaces_) surface.following = false;
     }
 
 public:
