@@ -83,7 +83,7 @@ struct Surface {
     bool shown = false;
     bool presented = false;         // the window surface holds the last frame
     SDL_Surface *pixels = nullptr;  // the window surface the last frame is in
-    bool following = false;  // moved by the core while a button is held
+    bool following = false;         // moved by the core while a button is held
 };
 
 // An image viewed as an SDL surface without copying (the caller frees the
