@@ -1,8 +1,6 @@
-#!/usr/bin/python3
 """The program's one window on Wayland, handled as a desktop's window is:
 resized by the compositor, and closed from its frame.
 
-usage: wayland_desktop_window.py WHEEZLE SCREENSHOT_DIR
 
 weston runs its desktop shell here (a panel at the top, windows framed by
 libdecor once they leave full screen).  The keyboard is opened from the
@@ -18,15 +16,13 @@ panel and the frame's title bar.  Then:
   with the keyboard open, as closing its main window does.
 """
 import os
-import sys
-import tempfile
 import time
 
 
 from tests.wayland.sight import DESKTOP
 from tests.wayland.wayland_journeys import WaylandBuild
 from tests.desktop.weston import WestonDesktop
-from tests.desktop.xdesktop import Failure, check, wait_for
+from tests.desktop.xdesktop import wait_for
 
 EXIT_SECONDS = 5.0
 
@@ -36,7 +32,7 @@ def desktop_top(pixels):
     output: where the window's content starts under the panel and frame."""
     column = (pixels[:, pixels.shape[1] // 2] == DESKTOP).all(axis=1)
     rows = column.nonzero()[0]
-    check(len(rows) > 0, "no desktop colour on the output")
+    assert len(rows) > 0, "no desktop colour on the output"
     return int(rows[0])
 
 
@@ -59,14 +55,15 @@ def drag(desk, start, end, steps=8):
     desk.xdotool("mouseup", 1)
 
 
-def play(program, screenshots, tmp):
+def test_maximised_under_the_panel_and_closed_from_its_frame(wheezle, shots, tmp_path):
+    screenshots = shots
     with WestonDesktop(shell="desktop-shell.so") as desk:
-        build = WaylandBuild(program, desk, tmp, screenshots)
+        build = WaylandBuild(wheezle, desk, str(tmp_path), screenshots)
         build.start(None)
         try:
             width, height = desk.size
             icon = build.window_rect("icon")
-            check(desktop_top(desk.still()) == 0, "the program does not start on the whole output")
+            assert desktop_top(desk.still()) == 0, "the program does not start on the whole output"
             point(desk, icon[0] + icon[2] // 2, icon[1] + 20)
             desk.xdotool("click", "--repeat", 2, "--delay", 100, 1)
             build.wait_shown("keyboard")
@@ -88,13 +85,12 @@ def play(program, screenshots, tmp):
             moved = build.window_rect("keyboard")
             print("the desktop %dx%d at y 0 became %dx%d at y %d: icon %r -> %r, keyboard %r -> %r"
                   % (width, height, width, height - top, top, icon, moved_icon, keyboard, moved))
-            check(moved_icon[0] == icon[0], "the icon left its place along the row")
-            check(moved_icon[1] + moved_icon[3] == height, "the icon is not on the bottom row")
-            check(moved[2:] == keyboard[2:], "the keyboard changed size")
+            assert moved_icon[0] == icon[0], "the icon left its place along the row"
+            assert moved_icon[1] + moved_icon[3] == height, "the icon is not on the bottom row"
+            assert moved[2:] == keyboard[2:], "the keyboard changed size"
             border = build.sight.border
-            check(moved[0] == keyboard[0], "the keyboard moved sideways, with room for it")
-            check(moved[1] >= top and moved[1] + moved[3] == height - border,
-                  "the keyboard is not moved in to a frame's width short of the bottom edge")
+            assert moved[0] == keyboard[0], "the keyboard moved sideways, with room for it"
+            assert moved[1] >= top and moved[1] + moved[3] == height - border, "the keyboard is not moved in to a frame's width short of the bottom edge"
             desk.key("space")  # the focused key, the first
             print("a note after: %r" % (build.tones(1),))
 
@@ -106,25 +102,11 @@ def play(program, screenshots, tmp):
             status = build.program.wait_exit(timeout=20)
             seconds = time.monotonic() - started
             print("closed from the frame with the keyboard open: status %d after %.2f s" % (status, seconds))
-            check(status == 0, "exit status %d" % status)
-            check(seconds <= EXIT_SECONDS, "ended %.2f s after the close" % seconds)
-        except Failure:
+            assert status == 0, "exit status %d" % status
+            assert seconds <= EXIT_SECONDS, "ended %.2f s after the close" % seconds
+        except BaseException:
             desk.screenshot(os.path.join(screenshots, "wayland-desktop-failure.png"))
             raise
         finally:
             build.program.close()
             build.program = None
-
-
-def main(program, screenshots):
-    tmp = tempfile.mkdtemp(prefix="wheezle-wayland-window-")
-    try:
-        play(program, screenshots, tmp)
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
