@@ -47,18 +47,29 @@ LastPress &pressBefore() {
     return before;
 }
 
+// Whether a press of button at screen, at timeMs, aimed at window, is the
+// second of a double-click after first.
+bool pairs(const LastPress &first, uint64_t timeMs, Point screen, int button, HWND window) {
+    const int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    const int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    return first.any && !first.wasSecond && window && first.window == window && first.button == button &&
+           timeMs >= first.timeMs && timeMs - first.timeMs <= GetDoubleClickTime() &&
+           std::abs(screen.x - first.at.x) < halfWidth && std::abs(screen.y - first.at.y) < halfHeight;
+}
+
 }  // namespace
 
 bool isSecondClick(const host::InputEvent &press, Point screen, HWND window) {
     LastPress &last = lastPress();
-    const int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-    const int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    const bool second = last.any && !last.wasSecond && window && last.window == window && last.button == press.button &&
-                        press.timeMs >= last.timeMs && press.timeMs - last.timeMs <= GetDoubleClickTime() &&
-                        std::abs(screen.x - last.at.x) < halfWidth && std::abs(screen.y - last.at.y) < halfHeight;
+    const bool second = pairs(last, press.timeMs, screen, press.button, window);
     pressBefore() = last;
     last = LastPress{true, second, press.timeMs, screen, press.button, window};
     return second;
+}
+
+bool lastPressPairsAimedAt(HWND window) {
+    const LastPress &last = lastPress();
+    return last.any && pairs(pressBefore(), last.timeMs, last.at, last.button, window);
 }
 
 void forgetLastPress() { lastPress() = pressBefore(); }

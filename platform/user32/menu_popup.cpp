@@ -26,9 +26,11 @@
 // default window procedure, as it does when a dialog box opens, ends every
 // open menu (endMenus); each closes once its own loop runs again.
 #include "user32/menu_popup.h"
+
 #include <algorithm>
 
 #include "user32/compositor.h"
+#include "user32/double_click.h"
 #include "user32/frame.h"
 #include "user32/input.h"
 #include "user32/menu.h"
@@ -134,13 +136,23 @@ void point(const Menu &menu, HWND menuWindow, Point at, Choice &c) {
     if (i >= 0 && !menu.items[i].separator()) c.highlighted = i;
 }
 
+// Whether a press is the second of a double-click on the box the menu
+// dropped from: on the box itself, or on the menu where it lies over the
+// box (on a screen too small for it to open clear of its icon).
+bool secondPressOnTheBox(const MSG &msg, const Dropped &from, Point at) {
+    if (!contains(from.closeBox, at)) return false;
+    if (msg.hwnd == from.window) return msg.message == WM_NCLBUTTONDBLCLK;
+    const bool left = msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
+    return left && lastPressPairsAimedAt(from.window);
+}
+
 // A press outside the menu cancels it and goes on to the window under it,
 // except on the system-menu box it dropped from (which only closes it)
 // and the second press of a double-click on the box it dropped from, which
 // closes the window (or restores the icon it dropped from).
 void pressButton(const Menu &menu, HWND menuWindow, const MSG &msg, const Dropped &from, Choice &c) {
     Point at{msg.pt.x, msg.pt.y};
-    if (msg.message == WM_NCLBUTTONDBLCLK && msg.hwnd == from.window && contains(from.closeBox, at)) {
+    if (secondPressOnTheBox(msg, from, at)) {
         c.chosen = from.boxCommand;
         c.done = true;
     } else if (!contains(menuWindowRect(menuWindow), at)) {

@@ -67,4 +67,16 @@ TEST_F(Turned, AScreenSmallerThanTheKeyboardKeepsItsTopLeftOnIt) {
     EXPECT_GT(small.right - small.left, 200) << "the keyboard keeps its size";
 }
 
+TEST_F(Turned, OnAScreenSmallerThanTheKeyboardItOpensWithItsTopLeftOnIt) {
+    host().setScreen(host::Rect{0, 0, 200, 150});
+    start();
+    HWND keys = openKeyboard();
+    ASSERT_TRUE(keys) << "the icon's double-click opens the keyboard on a screen smaller than it";
+    const RECT r = screenRect(keys);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    clickControl(keys, 101);
+    EXPECT_EQ(tones(), (std::vector<Tone>{{262, 250}}));
+}
+
 }  // namespace
