@@ -273,6 +273,14 @@ def run(build, results_dir, only=None):
     outcomes = []
     for journey in chosen:
         print("== %s: journey %s (%s)" % (build.name, journey.name, journey.where), flush=True)
+        # A build that cannot make one of the journey's gestures at all (a
+        # finger has no middle button) says why, and the journey is not
+        # held against it.
+        cannot = getattr(build, "cannot_play", None)
+        reason = cannot(journey) if cannot else None
+        if reason:
+            print("   not played on %s: %s" % (build.title, reason), flush=True)
+            continue
         started = time.monotonic()
         try:
             build.start(journey)

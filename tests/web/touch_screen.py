@@ -25,6 +25,8 @@ from tests.desktop.xdesktop import XDesktop
 PHONE = (390, 844, 3)
 # Held this long, a finger is the right button (touch.js holds 600 ms).
 LONG_PRESS_S = 0.9
+# A finger that moves no further than this (CSS pixels) taps, as touch.js has it.
+SLOP_PX = 10
 # Between the two taps of a double tap, as a thumb taps.
 DOUBLE_TAP_GAP_S = 0.12
 

@@ -66,6 +66,15 @@ class TouchBuild(WebBuild):
         self.page.ratio = self.scale
         unzoomed_and_filled(self.page, self.width, self.height, self.scale)
 
+    def cannot_play(self, journey):
+        """Why a finger cannot make one of the journey's gestures, or None."""
+        for step in journey.steps:
+            if step.button == 2:
+                return "a finger has no middle button: %s" % step.describe()
+            if step.kind == "drag-icon" and max(map(abs, step.off)) <= touch_screen.SLOP_PX * self.scale:
+                return "a finger moved so little taps rather than drags: %s" % step.describe()
+        return None
+
     def click_menu(self, text, from_bottom):
         """As web_journeys.py does, but an item's underlined mnemonic,
         which at scale 3 stands clear of its letters, is of the item's line."""
