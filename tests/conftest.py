@@ -14,6 +14,8 @@ Fixtures:
     pulseaudio   a PulseAudio server of the test's own, with a null sink (tests/desktop/sound_servers.py)
     pipewire     PipeWire with its session bus, WirePlumber and its pulse server, the same sink
     server_class the kind of server --sound-server names (PulseAudio or PipeWire), to start in a test
+    page         the web page (--page-dir) served on a free port to Debian's Chromium in an Xvfb,
+                 its sound recorded at a server of the test's own (tests/web/browser.py)
     wine_session an X server, a fresh Wine prefix with its virtual desktop and the test driver,
                  for the Windows program (--exe, --driver; tests/wine/wine_session.py), one per file
     tone_samples the tool that prints the samples the program synthesizes (--tone-samples)
@@ -43,6 +45,7 @@ def pytest_addoption(parser):
     parser.addoption("--project-version", help="the version every released file must name")
     parser.addoption("--windows-zip", help="the Windows download")
     parser.addoption("--exe", help="the Windows program (wheezle.exe)")
+    parser.addoption("--page-dir", help="the web page's folder")
     parser.addoption("--driver", help="the Windows test driver (wheezle_driver.exe)")
     parser.addoption("--windres", help="windres, to read a Windows program's resources back")
 
@@ -148,6 +151,28 @@ def native_build(request, xdesktop, wheezle, shots):
         for build in made:
             build.stop()
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+@pytest.fixture(scope="session")
+def page_dir(request):
+    path = request.config.getoption("--page-dir")
+    assert path and os.path.isfile(os.path.join(path, "index.html")), "no web page to test: pass --page-dir DIR"
+    return os.path.abspath(path)
+
+
+@pytest.fixture
+def page(request, page_dir, shots):
+    """An Xvfb with Debian's Chromium and a sound server of the test's own,
+    the page's folder served on a free port, not yet opened
+    (tests/web/browser.py); on a failure the screen is kept."""
+    from tests.web.browser import Page
+    p = Page(page_dir, case_name(request), shots)
+    try:
+        yield p
+        if failed(request) and p.browser is not None:
+            print("screenshot at failure: " + p.screenshot("failure"))
+    finally:
+        p.close()
 
 
 @pytest.fixture(scope="module")

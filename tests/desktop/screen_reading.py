@@ -1,7 +1,8 @@
 """What a person reads off the screen, from its pixels: the lines of text
 in an open popup menu, which push button shows the dotted focus
-rectangle, and whether the icon shows its picture and caption.  Both work on any build's pictures: they look for ink, not for
-a particular look.
+rectangle, and whether the icon shows its picture and caption.  Each
+works on any build's pictures: they look for ink, not for a particular
+look.
 """
 import numpy as np
 

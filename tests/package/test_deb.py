@@ -158,7 +158,8 @@ class TestTree:
         assert entry.get("StartupWMClass") == "wheezle"
         assert entry.get("Keywords")
         command = entry["Exec"].split()[0]
-        assert os.access(in_root("usr/bin/" + command), os.X_OK), "Exec names %r, which the package does not put in /usr/bin" % command
+        assert os.access(in_root("usr/bin/" + command), os.X_OK), (
+            "Exec names %r, which the package does not put in /usr/bin" % command)
         for size in ICON_SIZES:
             path = in_root("usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, entry["Icon"]))
             assert png_header(path) == (size, size, 8, 6), "the %d px icon is not an 8-bit RGBA PNG of its size" % size

@@ -90,7 +90,8 @@ def test_maximised_under_the_panel_and_closed_from_its_frame(wheezle, shots, tmp
             assert moved[2:] == keyboard[2:], "the keyboard changed size"
             border = build.sight.border
             assert moved[0] == keyboard[0], "the keyboard moved sideways, with room for it"
-            assert moved[1] >= top and moved[1] + moved[3] == height - border, "the keyboard is not moved in to a frame's width short of the bottom edge"
+            assert moved[1] >= top and moved[1] + moved[3] == height - border, (
+                "the keyboard is not moved in to a frame's width short of the bottom edge")
             desk.key("space")  # the focused key, the first
             print("a note after: %r" % (build.tones(1),))
 

@@ -22,12 +22,11 @@ set_tests_properties(web_journeys_2x PROPERTIES LABELS web TIMEOUT 600)
 # screens held either way and turned (web_small_screens), and a visitor's
 # visits: the welcome line, installable, offline after one visit, a new
 # version replacing the kept one (web_visits).
-foreach(journey web_keyboard_journey web_menus_journey web_scale_journey web_accessible_journey load_failure
-        web_small_screens web_visits)
-    add_test(NAME ${journey}
-             COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.${journey}
-                     ${WHEEZLE_PAGE_DIR} ${WHEEZLE_WEB_SCREENSHOTS})
-    set_tests_properties(${journey} PROPERTIES LABELS web TIMEOUT 300)
+foreach(test keyboard_journey menus_journey scale_journey accessible_journey load_failure small_screens visits)
+    add_test(NAME web_${test}
+             COMMAND ${WHEEZLE_PYTEST} ${CMAKE_CURRENT_LIST_DIR}/test_${test}.py
+                     --page-dir ${WHEEZLE_PAGE_DIR} --shots ${WHEEZLE_WEB_SCREENSHOTS})
+    set_tests_properties(web_${test} PROPERTIES LABELS web TIMEOUT 300)
 endforeach()
 
 # With a finger at a phone's size (touch_screen.py): the journeys again, as

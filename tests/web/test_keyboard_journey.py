@@ -1,8 +1,6 @@
-#!/usr/bin/python3
 """The icon, the keyboard and the note length in the web page, used as a
 person would: the same journey as the native build's (tests/x11).
 
-usage: web_keyboard_journey.py PAGE_DIR SCREENSHOT_DIR
 
 The icon stands at the canvas's bottom left with its caption; a
 double-click opens the keyboard just above it (left 6, its bottom 3 pixels
@@ -16,91 +14,85 @@ program with status 0 and the page says so.  Every tone is measured in
 the sound server's recording: pitch within 0.5 Hz, length within one
 render quantum, no click at either end.
 """
-import sys
 import time
 
 from tests.web import browser
-from tests.web.browser import check
 
 from tests.x11 import layout
 from tests.desktop.screen_reading import icon_shows_its_caption
 
-def journey(p):
-    p.start()
-    icon = p.wait_window("icon")
-    width, height = p.canvas_size()
-    check(icon[0] == 0 and icon[1] + icon[3] == height, "the icon is at %s, not at the bottom left" % (icon,))
-    shot = p.screenshot("icon")
-    icon_shows_its_caption(p.pixels(shot, (0, 0) + tuple(p.desk.size)), icon)
+def test_the_icon_the_keyboard_and_the_note_length(page):
+    page.start()
+    icon = page.wait_window("icon")
+    width, height = page.canvas_size()
+    assert icon[0] == 0 and icon[1] + icon[3] == height, "the icon is at %s, not at the bottom left" % (icon,)
+    shot = page.screenshot("icon")
+    icon_shows_its_caption(page.pixels(shot, (0, 0) + tuple(page.desk.size)), icon)
 
-    p.click(icon[0] + icon[2] // 2, icon[1] + 16, repeat=2)
-    window = p.wait_window("keyboard")
+    page.click(icon[0] + icon[2] // 2, icon[1] + 16, repeat=2)
+    window = page.wait_window("keyboard")
     # As the platform places it: its template position from the icon's
     # client origin, moved up to lie on the screen, its bottom a frame's
     # width (3) above the screen's.
-    check(window[0] == 6 and window[1] + window[3] == height - 3,
-          "the keyboard opened at %s, not just above the icon" % (window,))
+    assert window[0] == 6 and window[1] + window[3] == height - 3, (
+        "the keyboard opened at %s, not just above the icon" % (window,))
     keyboard = layout.Dialog(window, layout.KEYBOARD_DLU, *browser.BASE_UNITS)
-    check(keyboard.client[2] == 240 and keyboard.client[3] == 150,
-          "the keyboard's client area is %dx%d, not 160x100 dialog units at 6x12" % keyboard.client[2:])
+    assert keyboard.client[2] == 240 and keyboard.client[3] == 150, (
+        "the keyboard's client area is %dx%d, not 160x100 dialog units at 6x12" % keyboard.client[2:])
     time.sleep(0.3)
-    p.screenshot("keyboard")
+    page.screenshot("keyboard")
 
     expected = []
     for key in (109, 108, 124):
-        p.click(*keyboard.key(key))
+        page.click(*keyboard.key(key))
         expected.append((layout.FREQUENCY[key], 250))
-        p.wait_tones(len(expected))
+        page.wait_tones(len(expected))
     for key in (101, 114, 120):
-        p.click(*keyboard.key(key))
+        page.click(*keyboard.key(key))
         expected.append((layout.FREQUENCY[key], 250))
-    p.wait_tones(len(expected))
+    page.wait_tones(len(expected))
 
     after = layout.TAB_ORDER[(layout.TAB_ORDER.index(120) + 1) % len(layout.TAB_ORDER)]
-    p.key("Tab", "space")
+    page.key("Tab", "space")
     expected.append((layout.FREQUENCY[after], 250))
-    p.wait_tones(len(expected))
+    page.wait_tones(len(expected))
     after2 = layout.TAB_ORDER[(layout.TAB_ORDER.index(after) + 1) % len(layout.TAB_ORDER)]
-    p.key("Tab", "Return")
+    page.key("Tab", "Return")
     expected.append((layout.FREQUENCY[after2], 250))
-    p.wait_tones(len(expected))
+    page.wait_tones(len(expected))
     # The browser's focus follows the core's onto the accessible mirror's
     # element of the focused key, and never leaves the page's own.
-    focused = p.devtools.evaluate("document.activeElement && document.activeElement.closest('#access') &&"
+    focused = page.devtools.evaluate("document.activeElement && document.activeElement.closest('#access') &&"
                                   " document.activeElement.textContent")
-    check(focused == layout.KEYS[after2][0], "TAB moved the browser's focus to %r, not to the key %r"
-          % (focused, layout.KEYS[after2][0]))
+    assert focused == layout.KEYS[after2][0], ("TAB moved the browser's focus to %r, not to the key %r"
+            % (focused, layout.KEYS[after2][0]))
 
     bar = keyboard.rect(*layout.DURATION_BAR)
     thumb = layout.thumb_centre(bar, 250, 50, 500)
-    p.drag(thumb[0], thumb[1], bar[0] - 40, thumb[1])
+    page.drag(thumb[0], thumb[1], bar[0] - 40, thumb[1])
     time.sleep(0.2)
-    p.screenshot("keyboard-short")
-    p.click(*keyboard.key(106))
+    page.screenshot("keyboard-short")
+    page.click(*keyboard.key(106))
     expected.append((440, 50))
-    p.wait_tones(len(expected))
-    p.click(bar[0] + bar[2] * 3 // 4, bar[1] + bar[3] // 2)
+    page.wait_tones(len(expected))
+    page.click(bar[0] + bar[2] * 3 // 4, bar[1] + bar[3] // 2)
     time.sleep(0.2)
-    p.click(*keyboard.key(106))
+    page.click(*keyboard.key(106))
     expected.append((440, 100))
-    browser.expect_tones(p.wait_tones(len(expected)), expected, "keyboard journey", p.samples())
+    browser.expect_tones(page.wait_tones(len(expected)), expected, "keyboard journey", page.samples())
 
-    p.key("alt+F4")
-    p.gone_window("keyboard")
-    p.wait_window("icon")
-    p.click(icon[0] + icon[2] // 2, icon[1] + 16, button=3)
+    page.key("alt+F4")
+    page.gone_window("keyboard")
+    page.wait_window("icon")
+    page.click(icon[0] + icon[2] // 2, icon[1] + 16, button=3)
     time.sleep(0.3)
-    p.screenshot("icon-menu")
-    p.key("c")
-    status = p.wait_exit()
-    check(status == 0, "exit status %d after closing the icon" % status)
+    page.screenshot("icon-menu")
+    page.key("c")
+    status = page.wait_exit()
+    assert status == 0, "exit status %d after closing the icon" % status
     time.sleep(0.3)
-    shot = p.screenshot("ended")
+    shot = page.screenshot("ended")
     # The page says so in white on the desktop's colour, at its top left.
-    words = p.pixels(shot, (p.origin[0] + 10, p.origin[1] + 10, 400, 30)).astype(int)
-    check((words.min(axis=2) > 200).sum() > 100, "the page does not say that the program has ended")
-    browser.expect_tones(p.tones(), expected, "keyboard journey, at the end", p.samples())
-
-
-if __name__ == "__main__":
-    sys.exit(browser.run(journey, sys.argv[1], "web-keyboard", sys.argv[2]))
+    words = page.pixels(shot, (page.origin[0] + 10, page.origin[1] + 10, 400, 30)).astype(int)
+    assert (words.min(axis=2) > 200).sum() > 100, "the page does not say that the program has ended"
+    browser.expect_tones(page.tones(), expected, "keyboard journey, at the end", page.samples())

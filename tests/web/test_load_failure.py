@@ -1,7 +1,5 @@
-#!/usr/bin/python3
 """A page that cannot load says so in words instead of a blank canvas.
 
-usage: load_failure.py PAGE_DIR SCREENSHOT_DIR
 
 The page's folder is copied without wheezle.wasm, then without
 wheezle.js; each time the page must show a message that names what went
@@ -9,11 +7,9 @@ wrong.
 """
 import os
 import shutil
-import sys
 import time
 
-from tests.web import browser
-from tests.web.browser import check, wait_for
+from tests.web.browser import wait_for
 
 
 def broken(p, full, missing):
@@ -22,22 +18,18 @@ def broken(p, full, missing):
     return folder
 
 
-def journey(p):
-    full = p.page_dir
+def test_a_page_that_cannot_load_says_so(page):
+    full = page.page_dir
     for missing, words in (("wheezle.wasm", "wheezle.wasm"), ("wheezle.js", "wheezle.js")):
-        p.page_dir = broken(p, full, missing)
-        p.start(sound=False, wait=False)
-        text = wait_for(lambda: p.devtools.evaluate("window.wheezleTroubleText || null"),
+        page.page_dir = broken(page, full, missing)
+        page.start(sound=False, wait=False)
+        text = wait_for(lambda: page.devtools.evaluate("window.wheezleTroubleText || null"),
                         "a message without " + missing)
-        check(words in text, "without %s the page says %r" % (missing, text))
+        assert words in text, "without %s the page says %r" % (missing, text)
         time.sleep(0.3)
-        shot = p.screenshot("without-" + missing.replace(".", "-"))
-        area = p.pixels(shot, (p.origin[0] + 10, p.origin[1] + 10, 500, 30)).astype(int)
-        check((area.min(axis=2) > 200).sum() > 100, "the message is not shown on the page")
+        shot = page.screenshot("without-" + missing.replace(".", "-"))
+        area = page.pixels(shot, (page.origin[0] + 10, page.origin[1] + 10, 500, 30)).astype(int)
+        assert (area.min(axis=2) > 200).sum() > 100, "the message is not shown on the page"
         print("without %s: %s" % (missing, text))
-        p.stop_browser()
-    p.page_dir = full
-
-
-if __name__ == "__main__":
-    sys.exit(browser.run(journey, sys.argv[1], "web-load-failure", sys.argv[2]))
+        page.stop_browser()
+    page.page_dir = full

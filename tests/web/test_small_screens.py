@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The page on small screens, held either way, with a finger
 (touch_screen.py): the desktop fills the viewport, the icon lies on it at
 the bottom left, a double tap opens the keyboard on the screen, and a
@@ -6,16 +5,13 @@ dialog larger than the screen keeps its top-left corner on it, as the
 platform keeps it.  A phone turned while the page is open keeps its
 windows on the new screen.
 
-    web_small_screens.py PAGE_DIR SCREENSHOT_DIR
 """
 import os
-import sys
 
 
-from tests.web import browser
 from tests.web import touch_screen
 from tests.desktop import wheezle_tables as tables
-from tests.x11.desktop import check, wait_for
+from tests.x11.desktop import wait_for
 from tests.web.web_touch_journeys import load_anew, unzoomed_and_filled
 
 # (what, viewport width, height in CSS pixels, device scale, turned to):
@@ -39,19 +35,19 @@ def on_screen(rect, screen):
 def check_windows(page, what, screen):
     icon = page.find_window("icon")
     keyboard = page.find_window("keyboard")
-    check(icon and keyboard, "%s: the icon and the keyboard are not both shown: %s" % (what, page.windows()))
+    assert icon and keyboard, "%s: the icon and the keyboard are not both shown: %s" % (what, page.windows())
     icon_rect = page.on_screen(icon)
-    check(icon_rect[0] == 0 and icon_rect[1] + icon_rect[3] == screen[1],
-          "%s: the icon is at %s, not at the bottom left of %s" % (what, icon_rect, screen))
+    assert icon_rect[0] == 0 and icon_rect[1] + icon_rect[3] == screen[1], (
+        "%s: the icon is at %s, not at the bottom left of %s" % (what, icon_rect, screen))
     rect = page.on_screen(keyboard)
     if rect[2] <= screen[0] and rect[3] <= screen[1]:
-        check(on_screen(rect, screen), "%s: the keyboard %s is not all on the screen %s" % (what, rect, screen))
+        assert on_screen(rect, screen), "%s: the keyboard %s is not all on the screen %s" % (what, rect, screen)
     else:
-        check(rect[0] >= 0 and rect[1] >= 0 and rect[0] < screen[0] and rect[1] < screen[1],
-              "%s: the keyboard %s, larger than the screen %s, has its top-left off it" % (what, rect, screen))
+        assert rect[0] >= 0 and rect[1] >= 0 and rect[0] < screen[0] and rect[1] < screen[1], (
+            "%s: the keyboard %s, larger than the screen %s, has its top-left off it" % (what, rect, screen))
 
 
-def test(page):
+def test_small_screens_either_way(page):
     shots = os.path.join(page.shots_dir, "small-screens")
     page.start(wait=False)
     for what, width, height, scale, turned in SCREENS:
@@ -74,7 +70,3 @@ def test(page):
         print("%s: %d x %d at scale %d: %s" % (what, width, height, scale,
                                                [(w["title"], w["x"], w["y"], w["width"], w["height"])
                                                 for w in page.windows()]), flush=True)
-
-
-if __name__ == "__main__":
-    sys.exit(browser.run(test, os.path.abspath(sys.argv[1]), "web-small-screens", sys.argv[2]))

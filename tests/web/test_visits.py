@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """A visitor's visits to the page, in one browser profile, the page served
 from a copy of the folder so that a new version can be put in its place:
 
@@ -15,20 +14,20 @@ from a copy of the folder so that a new version can be put in its place:
              page) is what the next visit shows, and the old version's kept
              files are dropped; it is then kept for offline visits.
 
-    web_visits.py PAGE_DIR SCREENSHOT_DIR
 """
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import urllib.request
+
+import pytest
 
 
 from tests.web import browser
-from tests.web import web_accessible_journey as access
+from tests.web import page_tree
 from tests.desktop import wheezle_tables as tables
-from tests.x11.desktop import check, wait_for
+from tests.x11.desktop import wait_for
 from tests.desktop.xdesktop import end_process
 
 C = (262, 250)  # the keyboard's first key at the starting length
@@ -49,7 +48,7 @@ def welcome(page):
 
 def read_aloud(page):
     """The welcome as the accessibility tree has it: a paragraph's text."""
-    tree = access.read_tree(page)
+    tree = page_tree.read_tree(page)
     return [tree.name(n) for n in tree.nodes.values()
             if tree.role(n) == "paragraph" and "double tap" in tree.name(n)]
 
@@ -104,18 +103,18 @@ def play_c(page, tones_before):
 
 def first_visit(page):
     said = welcome(page)
-    check(said, "the page shows no welcome")
+    assert said, "the page shows no welcome"
     text, rect = said
     for words in WELCOME_SAYS:
-        check(words in text, "the welcome %r does not say %r" % (text, words))
+        assert words in text, "the welcome %r does not say %r" % (text, words)
     for w in page.windows():
-        check(not overlaps(rect, page.on_screen(w)), "the welcome %s covers the window %s" % (rect, w))
-    check(read_aloud(page) == [text], "a screen reader reads %s, not the welcome %r" % (read_aloud(page), text))
+        assert not overlaps(rect, page.on_screen(w)), "the welcome %s covers the window %s" % (rect, w)
+    assert read_aloud(page) == [text], "a screen reader reads %s, not the welcome %r" % (read_aloud(page), text)
     page.screenshot("welcome")
     page.desk.click(*tables.icon_click_point(page.wait_window("icon")), repeat=2)
     page.wait_window("keyboard")
     wait_for(lambda: welcome(page) is None, "the welcome to go")
-    check(read_aloud(page) == [], "a screen reader still reads the welcome: %s" % read_aloud(page))
+    assert read_aloud(page) == [], "a screen reader still reads the welcome: %s" % read_aloud(page)
     print("first visit: the welcome says %r, at %s, and went when the keyboard opened" % (text, rect))
 
 
@@ -123,17 +122,25 @@ def installable(page):
     """The browser's own verdict: a manifest without errors, the page
     installable, and its icons the sizes they are said to be."""
     manifest = page.devtools.call("Page.getAppManifest")
-    check(manifest.get("errors") == [], "the manifest's errors: %s" % manifest.get("errors"))
+    assert manifest.get("errors") == [], "the manifest's errors: %s" % manifest.get("errors")
     errors = page.devtools.call("Page.getInstallabilityErrors")["installabilityErrors"]
-    check(errors == [], "the page is not installable: %s" % errors)
+    assert errors == [], "the page is not installable: %s" % errors
     sizes = page.devtools.evaluate(
         "Promise.all(['icon-192.png', 'icon-512.png'].map(name => fetch(name).then(r => r.blob())"
         ".then(createImageBitmap).then(b => [b.width, b.height])))")
-    check(sizes == [[192, 192], [512, 512]], "the icons are %s" % sizes)
+    assert sizes == [[192, 192], [512, 512]], "the icons are %s" % sizes
     print("installable: the manifest has no errors, the icons are %s" % sizes)
 
 
-def test(page):
+@pytest.fixture
+def page_dir(page_dir, tmp_path):
+    """A copy of the page's folder, which the test changes to a new version."""
+    folder = str(tmp_path / "page")
+    shutil.copytree(page_dir, folder)
+    return folder
+
+
+def test_first_visit_offline_and_a_new_version(page):
     folder = page.page_dir
     page.start()
     page.devtools.call("Accessibility.enable")
@@ -142,7 +149,7 @@ def test(page):
     wait_for(lambda: page.devtools.evaluate("!!navigator.serviceWorker.controller"), "the service worker")
     installable(page)
     versions = kept(page)
-    check(len(versions) == 1, "kept: %s" % versions)
+    assert len(versions) == 1, "kept: %s" % versions
 
     # Offline: no server, and a browser that knows it.
     end_process(page.server)
@@ -158,7 +165,7 @@ def test(page):
     shutil.copytree(folder, newer)
     with open(os.path.join(newer, "offline.js")) as f:
         worker = f.read()
-    check("var VERSION = '" in worker, "offline.js names no version")
+    assert "var VERSION = '" in worker, "offline.js names no version"
     with open(os.path.join(newer, "offline.js"), "w") as f:
         f.write(worker.replace("var VERSION = '", "var VERSION = 'next-", 1))
     with open(os.path.join(newer, "index.html")) as f:
@@ -169,8 +176,8 @@ def test(page):
     set_offline(page, False)
     wait_for(lambda: answers(page.url), "the server again")
     reload(page)
-    check(page.devtools.evaluate("!!document.querySelector('meta[name=wheezle-version-check]')"),
-          "the visit after a new version still shows the old page")
+    assert page.devtools.evaluate("!!document.querySelector('meta[name=wheezle-version-check]')"), (
+        "the visit after a new version still shows the old page")
     wait_for(lambda: (lambda k: k if len(k) == 1 and "next-" in k[0] else None)(kept(page)),
              "the new version's files alone kept", timeout=20)
 
@@ -178,19 +185,8 @@ def test(page):
     page.server = None
     set_offline(page, True)
     reload(page)
-    check(page.devtools.evaluate("!!document.querySelector('meta[name=wheezle-version-check]')"),
-          "offline, the old version came back")
+    assert page.devtools.evaluate("!!document.querySelector('meta[name=wheezle-version-check]')"), (
+        "offline, the old version came back")
     play_c(page, 1)
     print("a new version: shown at the next visit, kept as %s, plays offline" % kept(page))
 
-
-def main():
-    page_dir, shots = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with tempfile.TemporaryDirectory(prefix="wheezle-visits-") as copy:
-        folder = os.path.join(copy, "page")
-        shutil.copytree(page_dir, folder)
-        return browser.run(test, folder, "web-visits", shots)
-
-
-if __name__ == "__main__":
-    sys.exit(main())

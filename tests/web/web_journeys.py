@@ -30,7 +30,7 @@ from tests.desktop import wheezle_tables as tables
 from tests.desktop.dialog_geometry import DialogOnScreen
 from tests.desktop.xdesktop import Failure, crop, wait_for
 from tests.x11 import captured_sound
-from tests.web import web_accessible_journey
+from tests.web import page_tree
 
 
 class WebBuild(Gestures):
@@ -152,10 +152,10 @@ class WebBuild(Gestures):
     def focus_read_aloud(self, dialog):
         """The focused element of the browser's accessibility tree, if it
         lies in the dialog's."""
-        found = web_accessible_journey.focus_of(self.page)
+        found = page_tree.focus_of(self.page)
         if found is None or found[2] != tables.CAPTIONS[dialog]:
             return None
-        roles = {aria: role for role, aria in web_accessible_journey.ARIA_ROLE.items()}
+        roles = {aria: role for role, aria in page_tree.ARIA_ROLE.items()}
         return (roles.get(found[0], found[0]), found[1])
 
     def _finished(self):

@@ -109,10 +109,12 @@ def check_dialog(dialog, tree_name):
     expected = reader.TREES[tree_name]
     children = list(dialog)
     seen = [(c.getRoleName(), c.name) for c in children]
-    assert len(children) == len(expected.children), "%s: %d children, expected %d: %s" % (tree_name, len(children), len(expected.children), seen)
+    assert len(children) == len(expected.children), (
+        "%s: %d children, expected %d: %s" % (tree_name, len(children), len(expected.children), seen))
     for child, (role, name), node in zip(children, seen, expected.children):
         assert role == ATSPI_ROLE[node.role], "%s: %r is a %s, not a %s" % (tree_name, name, role, node.role)
-        assert node.name_matches(name) or (node.role == "scroll bar" and name == ""), "%s: a %s named %r, expected %r" % (tree_name, node.role, name, node.name)
+        assert node.name_matches(name) or (node.role == "scroll bar" and name == ""), (
+            "%s: a %s named %r, expected %r" % (tree_name, node.role, name, node.name))
         focusable = child.getState().contains(pyatspi.STATE_FOCUSABLE)
         assert focusable == node.focusable, "%s: %r is %sfocusable" % (tree_name, name, "" if focusable else "not ")
     return children
@@ -175,7 +177,8 @@ def test_a_screen_reader_reads_the_program(on_a_bus, wheezle, shots, tmp_path):
         key = want.KEYBOARD[third]
         screen.wait_focus(("push button", key.text, want.KEYBOARD_CAPTION), "after grab_focus")
         action = keys[third].queryAction()
-        assert action.nActions == 1 and action.getName(0) == "press", "a key's actions: %s" % [action.getName(i) for i in range(action.nActions)]
+        assert action.nActions == 1 and action.getName(0) == "press", (
+            "a key's actions: %s" % [action.getName(i) for i in range(action.nActions)])
         expected = [(layout.FREQUENCY[key.id], reader.BAR_VALUE[0])]
         assert action.doAction(0), "the press action was refused"
         wait_tones(program, expected, "a press through the key's action")
@@ -189,11 +192,14 @@ def test_a_screen_reader_reads_the_program(on_a_bus, wheezle, shots, tmp_path):
         menu = wait_for(screen.serve(lambda: next((w for w in screen.app if w is not None
                                                     and w.getRoleName() == "menu"), None)), "the system menu")
         items = [c.name for c in menu if c.getRoleName() == "menu item"]
-        assert items[-2:] == [want.shown_text(text) for _, text in want.SYSTEM_MENU_ADDITIONS], "the system menu's items: %s" % items
+        assert items[-2:] == [want.shown_text(text) for _, text in want.SYSTEM_MENU_ADDITIONS], (
+            "the system menu's items: %s" % items)
         screen.wait_focus(("menu item", items[0], ""), "the system menu opened")
         desk.key("Down")
         screen.wait_focus(("menu item", items[1], ""), "Down in the system menu")
-        assert keyboard.getState().contains(pyatspi.STATE_ACTIVE) and not menu.getState().contains(pyatspi.STATE_ACTIVE), "the menu took the keyboard's place as the active window"
+        active = pyatspi.STATE_ACTIVE
+        assert keyboard.getState().contains(active) and not menu.getState().contains(active), (
+            "the menu took the keyboard's place as the active window")
         assert menu[menu.childCount - 1].queryAction().getName(0) == "click", "a menu item's action is not \"click\""
 
         # Help, from the system menu by keys: each line its own label.
@@ -205,9 +211,11 @@ def test_a_screen_reader_reads_the_program(on_a_bus, wheezle, shots, tmp_path):
             if child.getRoleName() == "label":
                 text = child.queryText()
                 line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
-                assert line[0] == text.getText(0, -1) and (line[1], line[2]) == (0, text.characterCount), "a label's line is %r, its text %r" % (line, text.getText(0, -1))
+                assert line[0] == text.getText(0, -1) and (line[1], line[2]) == (0, text.characterCount), (
+                    "a label's line is %r, its text %r" % (line, text.getText(0, -1)))
                 lines.append(line[0])
-        assert lines == [c.text for c in want.HELP if c.style == want.STATIC_TEXT], "Help does not read line by line: %s" % lines
+        assert lines == [c.text for c in want.HELP if c.style == want.STATIC_TEXT], (
+            "Help does not read line by line: %s" % lines)
         desk.screenshot(os.path.join(shots, "accessible-help.png"))
         desk.key("space")
         wait_for(lambda: desk.window_named(want.CAPTIONS["help"]) is None, "Help to close")
