@@ -39,7 +39,8 @@ ctest --preset sanitized || status=1
 # freed blocks by design.  The journeys on Wayland, and its desktop's window
 # closed, run in the release build only: SDL 2.26's Wayland backend leaves allocations of its own and of
 # libdecor's plugin (unloaded by then, so no suppression can name it) at a
-# normal exit.
+# normal exit.  journeys_compared, which holds every build's results to the
+# reference, runs once, last, after the page's tests.
 echo "== sanitized native build: the program in a real X server, with real sound servers"
 ctest --preset sanitized-desktop || status=1
 echo "== ThreadSanitizer build: where the X-loss watch and the audio thread meet the program's"
