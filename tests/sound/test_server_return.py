@@ -32,6 +32,13 @@ from tests.desktop.sound_servers import socket_free
 FIRST, SILENT, AFTER = 101, 105, 124
 
 
+def silent_note(desktop, keyboard):
+    """A note while no server is there: a silence of its length, in time."""
+    line, took = notes.press_bounded(desktop, keyboard, SILENT)
+    print("note without a server: %s (%.0f ms)" % (line, took * 1000))
+    assert notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line
+
+
 def first_note_heard_whole(desktop, keyboard, server, when):
     """The next note, on a server that has just come, is heard whole."""
     line = notes.press(desktop, keyboard, AFTER)[0]
@@ -61,9 +68,7 @@ def test_killed_mid_note(desktop, server_class):
         assert desktop.app.poll() is None, "the program ended with the server"
 
         # While it is gone a note is a silence of its length.
-        line, took = notes.press_bounded(desktop, keyboard, SILENT)
-        print("note without a server: %s (%.0f ms)" % (line, took * 1000))
-        assert notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line
+        silent_note(desktop, keyboard)
 
         socket_free(socket)
         servers.append(server_class(desktop.tmp, socket, "second").record())
@@ -82,8 +87,7 @@ def test_absent_at_start(desktop, server_class):
                          "the host's audio line")[0]
         assert audio.split()[-1] == "none", "a sound server where there is none: " + audio
         keyboard = notes.open_keyboard(desktop)
-        line, _ = notes.press_bounded(desktop, keyboard, SILENT)
-        assert notes.outcome(line)[0] == "silent", "a note without a server was not silent: " + line
+        silent_note(desktop, keyboard)
 
         servers.append(server_class(desktop.tmp, socket, "late").record())
         first_note_heard_whole(desktop, keyboard, servers[0], "once it appeared")
