@@ -45,6 +45,8 @@ def pytest_addoption(parser):
     parser.addoption("--exe", help="the Windows program (wheezle.exe)")
     parser.addoption("--driver", help="the Windows test driver (wheezle_driver.exe)")
     parser.addoption("--windres", help="windres, to read a Windows program's resources back")
+    parser.addoption("--page", help="the web build's page folder")
+    parser.addoption("--lighthouse", help="Lighthouse's command (node_modules/.bin/lighthouse)")
 
 
 def pytest_configure(config):
