@@ -14,7 +14,9 @@ the left end makes the next note 50 ms long, a click in the trough adds a
 page (50 ms); Alt+F4 closes the keyboard; the icon's menu closes the
 program with status 0 and the page says so.  Every tone is measured in
 the sound server's recording: pitch within 0.5 Hz, length within one
-render quantum, no click at either end.
+render quantum, no click at either end.  A click on a key starts its tone
+before the key's repaint is put on the canvas, and the repaint follows
+before anything else happens.
 """
 import sys
 import time
@@ -24,6 +26,39 @@ from tests.web.browser import check
 
 from tests.x11 import layout
 from tests.desktop.screen_reading import icon_shows_its_caption
+
+# Records, in order, each release of a button, each tone's start() and each
+# put of pixels on the canvas.
+RECORD_ORDER = """
+window.wheezleOrder = [];
+window.addEventListener('pointerup', () => wheezleOrder.push('up'), true);
+const start = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function(...args) {
+    wheezleOrder.push('start');
+    return start.apply(this, args);
+};
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    wheezleOrder.push('pixels');
+    return put.apply(this, args);
+};
+0
+"""
+
+
+def tone_before_repaint(p, keyboard, key):
+    """A click on key: after its release the tone starts, then the key's
+    repaint is put on the canvas, before anything else happens."""
+    p.devtools.evaluate(RECORD_ORDER)
+    p.click(*keyboard.key(key))
+    order = browser.wait_for(lambda: (lambda o: o if "start" in o else None)(
+        p.devtools.evaluate("window.wheezleOrder")), "the tone's start")
+    time.sleep(0.2)
+    order = p.devtools.evaluate("window.wheezleOrder")
+    after = order[order.index("up") + 1:] if "up" in order else []
+    check(after[:2] == ["start", "pixels"],
+          "after the release: %s, not the tone's start and then the key's repaint (all: %s)" % (after, order))
+
 
 def journey(p):
     p.start()
@@ -46,7 +81,9 @@ def journey(p):
     time.sleep(0.3)
     p.screenshot("keyboard")
 
-    expected = []
+    tone_before_repaint(p, keyboard, 110)
+    p.wait_tones(1)
+    expected = [(layout.FREQUENCY[110], 250)]
     for key in (109, 108, 124):
         p.click(*keyboard.key(key))
         expected.append((layout.FREQUENCY[key], 250))
