@@ -28,7 +28,7 @@ target_link_options(wheezle PRIVATE
     -sENVIRONMENT=web
     -sGLOBAL_BASE=65536
     -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=['wz_wait_event','wz_sleep','wz_play_samples']"
+    "-sASYNCIFY_IMPORTS=['wz_wait_event','wz_sleep','wz_wait_tone']"
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH
     -sINITIAL_MEMORY=16MB

@@ -7,6 +7,7 @@
 #                             and checks the .deb and the zip
 #   scripts/setup.sh web      run's, plus what building the web page needs
 #   scripts/setup.sh test     all of that, plus everything the tests use
+#                             (with the npm tools of package.json)
 set -euo pipefail
 
 run_packages=(
@@ -45,6 +46,18 @@ web_packages=(
 )
 web_test_packages=(chromium python3-websocket)        # the page in a real browser, driven over DevTools
 
+# The test tools from npm (package.json, pinned in package-lock.json):
+# Lighthouse, which audits the page.  npm ci again only when the lock
+# changed since the last install.
+npm_tools() {
+    local stamp="$top/node_modules/.wheezle-installed-lock.json"
+    cmp -s "$top/package-lock.json" "$stamp" && return 0
+    echo "setup: installing the npm tools (package-lock.json) into node_modules" >&2
+    (cd "$top" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$top/package-lock.json" "$stamp"
+}
+top=$(cd "$(dirname "$0")/.." && pwd)
+
 mode=${1:-run}
 wanted=("${run_packages[@]}")
 case $mode in
@@ -58,6 +71,12 @@ test) wanted+=("${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]
     ;;
 esac
 
+# Node's npm, from Debian where the machine has none (a Node.js that
+# brings its own npm is kept as it is).
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then
+    wanted+=(nodejs npm)
+fi
+
 missing=()
 for package in "${wanted[@]}"; do
     # A package whose triggers wait for another install's end is in place.
@@ -66,7 +85,10 @@ for package in "${wanted[@]}"; do
     *) missing+=("$package") ;;
     esac
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    [ "$mode" != test ] || npm_tools
+    exit 0
+fi
 
 echo "setup: installing ${missing[*]}" >&2
 sudo=""
@@ -81,3 +103,4 @@ export DEBIAN_FRONTEND=noninteractive
 lock_wait=(-o DPkg::Lock::Timeout=900)
 $sudo apt-get "${lock_wait[@]}" update -q
 $sudo apt-get "${lock_wait[@]}" install -y -q "${missing[@]}"
+[ "$mode" != test ] || npm_tools

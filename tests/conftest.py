@@ -48,6 +48,7 @@ def pytest_addoption(parser):
     parser.addoption("--page-dir", help="the web page's folder")
     parser.addoption("--driver", help="the Windows test driver (wheezle_driver.exe)")
     parser.addoption("--windres", help="windres, to read a Windows program's resources back")
+    parser.addoption("--lighthouse", help="Lighthouse's command (node_modules/.bin/lighthouse)")
 
 
 def pytest_configure(config):

@@ -41,3 +41,10 @@ add_test(NAME web_published
          COMMAND ${WHEEZLE_PYTHON_MODULE} tests.web.web_published
                  ${WHEEZLE_WEB_ZIP} ${WHEEZLE_WEB_SCREENSHOTS})
 set_tests_properties(web_published PROPERTIES LABELS web TIMEOUT 600)
+# Lighthouse's audits of the page as a phone and as a desktop load it
+# (test_lighthouse.py): the project's pinned lighthouse (package.json,
+# installed by scripts/setup.sh) on Debian's Chromium.
+add_test(NAME web_lighthouse
+         COMMAND ${WHEEZLE_PYTEST} ${PROJECT_SOURCE_DIR}/tests/web/test_lighthouse.py
+                 --page-dir ${WHEEZLE_PAGE_DIR} --lighthouse ${PROJECT_SOURCE_DIR}/node_modules/.bin/lighthouse)
+set_tests_properties(web_lighthouse PROPERTIES LABELS web TIMEOUT 600)

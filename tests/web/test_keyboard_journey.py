@@ -12,7 +12,9 @@ the left end makes the next note 50 ms long, a click in the trough adds a
 page (50 ms); Alt+F4 closes the keyboard; the icon's menu closes the
 program with status 0 and the page says so.  Every tone is measured in
 the sound server's recording: pitch within 0.5 Hz, length within one
-render quantum, no click at either end.
+render quantum, no click at either end.  A click on a key starts its tone
+before the key's repaint is put on the canvas, and the repaint follows
+before anything else happens.
 """
 import time
 
@@ -20,6 +22,38 @@ from tests.web import browser
 
 from tests.x11 import layout
 from tests.desktop.screen_reading import icon_shows_its_caption
+
+# Records, in order, each release of a button, each tone's start() and each
+# put of pixels on the canvas.
+RECORD_ORDER = """
+window.wheezleOrder = [];
+window.addEventListener('pointerup', () => wheezleOrder.push('up'), true);
+const start = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function(...args) {
+    wheezleOrder.push('start');
+    return start.apply(this, args);
+};
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    wheezleOrder.push('pixels');
+    return put.apply(this, args);
+};
+0
+"""
+
+
+def tone_before_repaint(page, keyboard, key):
+    """A click on key: after its release the tone starts, then the key's
+    repaint is put on the canvas, before anything else happens."""
+    page.devtools.evaluate(RECORD_ORDER)
+    page.click(*keyboard.key(key))
+    browser.wait_for(lambda: (lambda o: o if "start" in o else None)(page.devtools.evaluate("window.wheezleOrder")),
+                     "the tone's start")
+    time.sleep(0.2)
+    order = page.devtools.evaluate("window.wheezleOrder")
+    after = order[order.index("up") + 1:] if "up" in order else []
+    assert after[:2] == ["start", "pixels"], (
+        "after the release: %s, not the tone's start and then the key's repaint (all: %s)" % (after, order))
 
 def test_the_icon_the_keyboard_and_the_note_length(page):
     page.start()
@@ -42,7 +76,9 @@ def test_the_icon_the_keyboard_and_the_note_length(page):
     time.sleep(0.3)
     page.screenshot("keyboard")
 
-    expected = []
+    tone_before_repaint(page, keyboard, 110)
+    page.wait_tones(1)
+    expected = [(layout.FREQUENCY[110], 250)]
     for key in (109, 108, 124):
         page.click(*keyboard.key(key))
         expected.append((layout.FREQUENCY[key], 250))

@@ -16,6 +16,9 @@ double wz_device_pixel_ratio();
 // The rect (x, y, w, h) of the canvas becomes these pixels (RGBA bytes,
 // row by row, w to a row).
 void wz_screen_pixels(const uint8_t *rgba, int x, int y, int w, int h);
+// Asks for a call of wz_paint (web_host.cpp) before the browser draws its
+// next frame; once, however often it is asked meanwhile.
+void wz_paint_soon();
 
 // ---- input and time ----
 // The next event into out[8] (see page.js for the layout): 1, or 0 once
@@ -28,9 +31,11 @@ void wz_sleep(double ms);
 // The audio context's rate, or 0 while the page has no sound (no gesture
 // yet, or no Web Audio).
 int wz_audio_rate();
-// Plays the samples at the next render quantum; returns once they have
-// been heard.
-void wz_play_samples(const float *samples, int frames, int rate);
+// Starts the samples at the next render quantum: 1, or 0 when the page
+// could not.
+int wz_start_samples(const float *samples, int frames, int rate);
+// Sleeps until the tone started last has been heard.
+void wz_wait_tone();
 
 // ---- the accessible mirror ----
 // The core's accessible tree as JSON (web_mirror.cpp has its layout), after

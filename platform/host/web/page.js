@@ -45,6 +45,8 @@ var LibraryWheezlePage = {
         queue: [],
         waiter: null,
         audio: null,
+        tone: null,  // the tone started last, until it is waited for
+        paintAsked: false,
         firstFrameMs: 0,
         ended: false,
         desktop: 'rgb(0, 128, 128)',
@@ -208,6 +210,15 @@ var LibraryWheezlePage = {
         }
     },
 
+    wz_paint_soon: function() {
+        if (WZ.paintAsked) return;
+        WZ.paintAsked = true;
+        requestAnimationFrame(function() {
+            WZ.paintAsked = false;
+            if (!WZ.ended) Module['_wz_paint']();
+        });
+    },
+
     wz_wait_event: function(out, timeoutMs) {
         return Asyncify.handleSleep(function(wakeUp) {
             var deliver = function(value) {
@@ -239,30 +250,48 @@ var LibraryWheezlePage = {
         return WZ.audio ? WZ.audio.sampleRate : 0;
     },
 
-    wz_play_samples: function(samples, frames, rate) {
+    // A tone starts at once and is waited for apart (wz_wait_tone), so
+    // that the host can put the screen's pixels between the two.
+    wz_start_samples: function(samples, frames, rate) {
+        var audio = WZ.audio;
+        var tone = {ended: false, heardAt: 0, waiter: null};
+        var finish = function() {
+            if (tone.ended) return;
+            tone.ended = true;
+            var latency = (audio.outputLatency || audio.baseLatency || 0) * 1000;
+            tone.heardAt = performance.now() + latency;
+            if (tone.waiter) setTimeout(tone.waiter, latency);
+        };
+        try {
+            var buffer = audio.createBuffer(1, frames, rate);
+            buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames), 0);
+            var source = audio.createBufferSource();
+            source.buffer = buffer;
+            source.connect(audio.destination);
+            source.onended = finish;
+            source.start(0);
+            // A context the browser keeps suspended never ends the
+            // buffer: the tone is then a silence of its length.
+            setTimeout(function() { if (audio.state !== 'running') finish(); }, frames * 1000 / rate + 250);
+        } catch (error) {
+            WZ.tone = null;
+            return 0;
+        }
+        WZ.tone = tone;
+        return 1;
+    },
+
+    wz_wait_tone: function() {
         return Asyncify.handleSleep(function(wakeUp) {
-            var audio = WZ.audio;
-            var lengthMs = frames * 1000 / rate;
-            var done = false;
-            var finish = function() {
-                if (done) return;
-                done = true;
-                var latency = (audio.outputLatency || audio.baseLatency || 0) * 1000;
-                setTimeout(function() { wakeUp(0); }, latency);
-            };
-            try {
-                var buffer = audio.createBuffer(1, frames, rate);
-                buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames), 0);
-                var source = audio.createBufferSource();
-                source.buffer = buffer;
-                source.connect(audio.destination);
-                source.onended = finish;
-                source.start(0);
-                // A context the browser keeps suspended never ends the
-                // buffer: the tone is then a silence of its length.
-                setTimeout(function() { if (audio.state !== 'running') finish(); }, lengthMs + 250);
-            } catch (error) {
-                setTimeout(function() { wakeUp(0); }, lengthMs);
+            var tone = WZ.tone;
+            WZ.tone = null;
+            var done = function() { wakeUp(0); };
+            if (!tone) {
+                done();
+            } else if (tone.ended) {
+                setTimeout(done, Math.max(0, tone.heardAt - performance.now()));
+            } else {
+                tone.waiter = done;
             }
         });
     },

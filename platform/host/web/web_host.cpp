@@ -21,7 +21,9 @@
 // device pixel, so scale 2 on a 2x screen is crisp.
 //
 // Sound: Beep makes the tone's samples at the audio context's rate
-// (toneRate), and the page plays them as one AudioBuffer.  Before the
+// (toneRate), and the page plays them as one AudioBuffer.  Frames are
+// painted only when the browser is about to draw (wz_paint), so a tone
+// starts before the repaints of the press that sounds it.  Before the
 // page's first user gesture browsers allow no sound: there is no context
 // yet, and a tone is a silence of its length.
 
@@ -102,7 +104,16 @@ class WebHost final : public Host {
 public:
     static constexpr uint32_t kRateWithoutSound = 48000;
 
-    WebHost() : scale_(chooseScale()) {}
+    WebHost() : scale_(chooseScale()) { painter() = this; }
+    ~WebHost() override {
+        if (painter() == this) painter() = nullptr;
+    }
+
+    // The host the page's wz_paint paints for.
+    static WebHost *&painter() {
+        static WebHost *host = nullptr;
+        return host;
+    }
 
     // ---- screen and surfaces ----
 
@@ -112,13 +123,17 @@ public:
     // replaces it.
     SurfaceId createSurface(const SurfaceOptions &options) override {
         desktop_ = Desktop{};
+        unpainted_ = Unpainted{};
         desktop_.id = nextSurface_++;
         desktop_.rect = options.rect;
         return desktop_.id;
     }
 
     void destroySurface(SurfaceId id) override {
-        if (id == desktop_.id) desktop_ = Desktop{};
+        if (id == desktop_.id) {
+            desktop_ = Desktop{};
+            unpainted_ = Unpainted{};
+        }
     }
 
     void moveSurface(SurfaceId id, Rect rect) override {
@@ -131,8 +146,23 @@ public:
     // Keys go to the core's active window; the page keeps the keyboard.
     void giveKeyboard(SurfaceId) override {}
 
+    // Painted when the browser is about to draw its next frame (the page
+    // calls wz_paint then): a press that sounds a note starts the tone
+    // first, and the canvas shows the frame in the same browser frame it
+    // would have shown it in anyway.
     void present(SurfaceId id, const DrawList &frame, const std::vector<Rect> &damage) override {
-        if (id == desktop_.id) paint(frame, damage);
+        if (id != desktop_.id) return;
+        unpainted_.frame = frame;
+        unpainted_.damage.insert(unpainted_.damage.end(), damage.begin(), damage.end());
+        unpainted_.waiting = true;
+        wz_paint_soon();
+    }
+
+    void paintUnpainted() {
+        if (!unpainted_.waiting || !desktop_.id) return;
+        paint(unpainted_.frame, unpainted_.damage);
+        unpainted_.damage.clear();
+        unpainted_.waiting = false;
     }
 
     int pixelScale() const override { return scale_; }
@@ -170,18 +200,30 @@ public:
 
     void playTone(const ToneSamples &tone) override {
         if (tone.samples.empty() || tone.rate == 0) return;
+        const double lengthMs = double(tone.samples.size()) * 1000.0 / double(tone.rate);
         if (wz_audio_rate() <= 0) {
-            wz_sleep(double(tone.samples.size()) * 1000.0 / double(tone.rate));
+            wz_sleep(lengthMs);
             return;
         }
         // Web Audio's samples are floats; full scale is 32767 both ways.
         samples_.resize(tone.samples.size());
         std::transform(tone.samples.begin(), tone.samples.end(), samples_.begin(),
                        [](int16_t sample) { return float(sample) / 32767.0f; });
-        wz_play_samples(samples_.data(), int(samples_.size()), int(tone.rate));
+        if (wz_start_samples(samples_.data(), int(samples_.size()), int(tone.rate)))
+            wz_wait_tone();
+        else
+            wz_sleep(lengthMs);
     }
 
 private:
+    // The frame last presented, and every rect damaged since the canvas was
+    // last painted.
+    struct Unpainted {
+        DrawList frame;
+        std::vector<Rect> damage;
+        bool waiting = false;
+    };
+
     static int chooseScale() { return std::clamp(int(std::lround(wz_device_pixel_ratio())), 1, 4); }
 
     // The desktop's picture, painted in the damaged rects (all of it when
@@ -267,6 +309,7 @@ private:
     SurfaceId nextSurface_ = 1;
     std::vector<uint8_t> rgba_;  // what goes to the page, reused
     std::vector<float> samples_;
+    Unpainted unpainted_;
 };
 
 }  // namespace
@@ -274,3 +317,7 @@ private:
 std::unique_ptr<Host> create() { return std::make_unique<WebHost>(); }
 
 }  // namespace host::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wz_paint() {
+    if (host::web::WebHost *host = host::web::WebHost::painter()) host->paintUnpainted();
+}
