@@ -150,6 +150,21 @@ class XDesktop:
                          start[1] + (end[1] - start[1]) * i // steps)
         self.xdotool("mouseup", 1)
 
+    def mouse_down(self, point):
+        """The left button pressed at point and held down."""
+        self.xdotool("mousemove", point[0], point[1], "mousedown", 1)
+
+    def move(self, point):
+        self.xdotool("mousemove", point[0], point[1])
+
+    def mouse_up(self):
+        self.xdotool("mouseup", 1)
+
+    def hold_key(self, name, ms):
+        """One key held down ms, the server's own repeat going on meanwhile,
+        then let go."""
+        self.xdotool("keydown", name, "sleep", ms / 1000.0, "keyup", name)
+
     def key(self, *names):
         """xdotool key names: space, Return, Tab, shift+Tab, alt+F4, h ..."""
         self.xdotool("key", "--delay", 60, *names)

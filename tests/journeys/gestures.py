@@ -1,9 +1,15 @@
 """A person's gestures for the journeys, the same on every build that runs
 in an X server: a build's runner mixes this in and gives it `pointer`
 (an object with click(x, y, button, repeat), click_twice(first, second,
-apart_ms) and drag(start, end) in the build's screen pixels), window_rect(name) and dialog(name)."""
+apart_ms), drag(start, end), mouse_down(point), move(point), mouse_up() and
+hold_key(name, ms), in the build's screen pixels), window_rect(name) and
+dialog(name)."""
+
+import time
 
 from tests.desktop import wheezle_tables as tables
+
+DRAG_STEPS = 8  # the moves of each leg of a drag
 
 
 class Gestures:
@@ -34,6 +40,26 @@ class Gestures:
     def click_control(self, dialog, point, button, count):
         self.pointer.click(*self.dialog(dialog).point(*point), button=button, repeat=count)
 
-    def drag(self, dialog, start, end):
+    def drag(self, dialog, start, end, via=None):
         on_screen = self.dialog(dialog)
-        self.pointer.drag(on_screen.point(*start), on_screen.point(*end))
+        if via is None:
+            self.pointer.drag(on_screen.point(*start), on_screen.point(*end))
+            return
+        # Two legs at a hand's pace, the button held down between them.
+        points = [on_screen.point(*p) for p in (start, via, end)]
+        self.pointer.mouse_down(points[0])
+        for leg_start, leg_end in zip(points, points[1:]):
+            for i in range(1, DRAG_STEPS + 1):
+                time.sleep(0.03)  # the pace of a hand, not a wait for anything
+                self.pointer.move((leg_start[0] + (leg_end[0] - leg_start[0]) * i // DRAG_STEPS,
+                                   leg_start[1] + (leg_end[1] - leg_start[1]) * i // DRAG_STEPS))
+        self.pointer.mouse_up()
+
+    def press_mouse(self, dialog, point):
+        self.pointer.mouse_down(self.dialog(dialog).point(*point))
+
+    def release_mouse(self):
+        self.pointer.mouse_up()
+
+    def hold(self, key, ms):
+        self.pointer.hold_key(key, ms)

@@ -86,8 +86,20 @@ class TouchScreen:
                                       start[1] + (end[1] - start[1]) * i // steps))
         self._touch("touchEnd")
 
+    def mouse_down(self, point):
+        self._touch("touchStart", point)
+
+    def move(self, point):
+        self._touch("touchMove", point)
+
+    def mouse_up(self):
+        self._touch("touchEnd")
+
     def key(self, *names):
         self.page.desk.key(*names)
+
+    def hold_key(self, name, ms):
+        self.page.desk.hold_key(name, ms)
 
     # ---- what the screen shows ----
 

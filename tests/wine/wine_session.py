@@ -349,6 +349,18 @@ class WineSession:
         """Presses the left button at start, moves to end in steps, releases."""
         self.desk.drag(self._screen(*start), self._screen(*end), steps)
 
+    def mouse_down(self, point):
+        self.desk.mouse_down(self._screen(*point))
+
+    def move(self, point):
+        self.desk.move(self._screen(*point))
+
+    def mouse_up(self):
+        self.desk.mouse_up()
+
+    def hold_key(self, name, ms):
+        self.desk.hold_key(name, ms)
+
     def keys(self, *names):
         self.desk.key(*names)
 
