@@ -33,6 +33,7 @@ enum class StepKind {
     PressMouse,       // the left button pressed at (x, y) in the dialog's units, held
     ReleaseMouse,     // the held button let go where the pointer is
     Hold,             // keys[0] held down holdMs, then let go
+    Wait,             // holdMs go by
 };
 
 struct JourneyKey {

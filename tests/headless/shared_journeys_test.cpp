@@ -263,6 +263,10 @@ std::string SharedJourney::play(const JourneyStep &step) {
         heldAt_.reset();
         settle();
         break;
+    case StepKind::Wait:
+        host().advance(static_cast<uint64_t>(step.holdMs));
+        settle();
+        break;
     case StepKind::Hold: {
         // The keyboard's own repeat, as a desktop's: a first repeat after
         // its delay, then one every interval until the key is let go.

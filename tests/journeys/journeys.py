@@ -35,6 +35,7 @@ in dialog units from the dialog's client origin.
                                      the same, by way of a point between
     press-mouse DIALOG ID            the left button pressed on the
                                      control's middle and held down
+    press-mouse DIALOG at X Y        the same at a point of the dialog
     release-mouse                    the held button let go where it is
     click menu TEXT                  an item of the open popup menu, as shown
                                      (the keyboard's own additions: Help, About)
@@ -43,6 +44,8 @@ in dialog units from the dialog's client origin.
     hold KEY MS                      the key held down MS ms, long enough
                                      for the keyboard's own repeat, then
                                      let go
+    wait MS                          nothing done for MS ms (a button or a
+                                     key held goes on being held)
     screenshot LABEL                 a picture, where the build can take one
   What must follow
     expect window NAME | expect no window NAME
@@ -199,6 +202,14 @@ def parse_step(words, where, source):
         ident = _control(dialog, w[2], where)
         return make("press-mouse", window=dialog, control=ident,
                     point=tables.TEMPLATES[dialog].control(ident).centre())
+    if len(w) == 5 and w[0] == "press-mouse" and w[2] == "at":
+        return make("press-mouse", window=_window(w[1], where, DIALOGS),
+                    point=(_number(w[3], where), _number(w[4], where)))
+    if len(w) == 2 and w[0] == "wait":
+        length = _number(w[1], where)
+        if length <= 0:
+            raise FormatError("%s: no wait of %d ms" % (where, length))
+        return make("wait", length=length)
     if w == ["release-mouse"]:
         return make("release-mouse")
     if len(w) == 3 and w[0] == "hold":
@@ -306,7 +317,7 @@ def load(directory=HERE):
 MODIFIERS = {"shift": 1, "ctrl": 2, "alt": 4}  # host::Modifier's bits
 VIRTUAL_KEYS = {"space": 0x20, "Return": 0x0D, "Escape": 0x1B, "Tab": 0x09,
                 "Up": 0x26, "Down": 0x28, "Left": 0x25, "Right": 0x27,
-                "Home": 0x24, "End": 0x23, "F4": 0x73, "F10": 0x79}
+                "Home": 0x24, "End": 0x23, "Page_Up": 0x21, "Page_Down": 0x22, "F4": 0x73, "F10": 0x79}
 
 
 def key_code(name, where="?"):

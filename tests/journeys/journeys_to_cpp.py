@@ -21,7 +21,7 @@ KINDS = {
     "expect-tone": "ExpectTone", "expect-exit": "ExpectExit", "expect-ticking": "ExpectTicking",
     "click-icon": "ClickIcon", "click-control": "ClickControl", "drag-icon": "DragIcon", "expect-menu": "ExpectMenu",
     "expect-no-menu": "ExpectNoMenu", "expect-icon-moved": "ExpectIconMoved",
-    "press-mouse": "PressMouse", "release-mouse": "ReleaseMouse", "hold": "Hold",
+    "press-mouse": "PressMouse", "release-mouse": "ReleaseMouse", "hold": "Hold", "wait": "Wait",
 }
 
 
@@ -60,7 +60,7 @@ def step_initializer(step):
         fields.append(".button = %d, .count = %d" % (step.button, step.count))
     if step.left is not None:
         fields.append(".left = %d, .bottom = %d" % (step.left, step.bottom))
-    if step.kind == "hold":
+    if step.kind in ("hold", "wait"):
         fields.append(".holdMs = %d" % step.length)
     fields.append(".where = %s" % c_string(step.where))
     fields.append(".source = %s" % c_string(step.source))

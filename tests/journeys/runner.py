@@ -137,6 +137,9 @@ class Player:
     def _release_mouse(self, step):
         self.build.release_mouse()
 
+    def _wait(self, step):
+        time.sleep(step.length / 1000.0)
+
     def _hold(self, step):
         self.build.hold(step.keys[0], step.length)
 

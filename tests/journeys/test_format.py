@@ -20,6 +20,10 @@ def test_held_gestures_are_read_with_their_points_and_lengths():
     assert release.kind == "release-mouse"
     assert (hold.kind, hold.keys, hold.length) == ("hold", ("shift+space",), 1000)
     assert one_journey("drag keyboard from 1 2 to 3 4")[0].via is None
+    at, wait, _ = one_journey("press-mouse keyboard at 141 92", "wait 4000", "release-mouse")
+    assert (at.kind, at.window, at.point, at.control) == ("press-mouse", "keyboard", (141, 92), None)
+    assert (wait.kind, wait.length) == ("wait", 4000)
+    assert journeys.key_code("Page_Down") == (0x22, 0)
 
 
 @pytest.mark.parametrize("steps, complaint", [
@@ -33,6 +37,8 @@ def test_held_gestures_are_read_with_their_points_and_lengths():
     (["hold space 0"], "cannot be held"),
     (["hold banana 100"], "unknown key"),
     (["hold space"], "no such step"),
+    (["wait 0"], "no wait"),
+    (["press-mouse keyboard at 1", "release-mouse"], "no such step"),
     (["drag keyboard from 1 2 via 3 to 4 5"], "no such step"),
 ])
 def test_steps_that_no_build_can_play_are_refused(steps, complaint):

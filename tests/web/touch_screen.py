@@ -87,7 +87,10 @@ class TouchScreen:
         self._touch("touchEnd")
 
     def mouse_down(self, point):
-        self._touch("touchStart", point)
+        # The page makes a finger held still the right button (touch.js),
+        # as a touch screen does: the left one is pressed only by a tap or
+        # a finger that moves.
+        check(False, "a finger held still is the right button; it cannot hold the left one down")
 
     def move(self, point):
         self._touch("touchMove", point)
