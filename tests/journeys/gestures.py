@@ -1,15 +1,11 @@
 """A person's gestures for the journeys, the same on every build that runs
 in an X server: a build's runner mixes this in and gives it `pointer`
 (an object with click(x, y, button, repeat), click_twice(first, second,
-apart_ms), drag(start, end), mouse_down(point), move(point), mouse_up() and
+apart_ms), drag(start, end, via=None), mouse_down(point), mouse_up() and
 hold_key(name, ms), in the build's screen pixels), window_rect(name) and
 dialog(name)."""
 
-import time
-
 from tests.desktop import wheezle_tables as tables
-
-DRAG_STEPS = 8  # the moves of each leg of a drag
 
 
 class Gestures:
@@ -44,16 +40,8 @@ class Gestures:
         on_screen = self.dialog(dialog)
         if via is None:
             self.pointer.drag(on_screen.point(*start), on_screen.point(*end))
-            return
-        # Two legs at a hand's pace, the button held down between them.
-        points = [on_screen.point(*p) for p in (start, via, end)]
-        self.pointer.mouse_down(points[0])
-        for leg_start, leg_end in zip(points, points[1:]):
-            for i in range(1, DRAG_STEPS + 1):
-                time.sleep(0.03)  # the pace of a hand, not a wait for anything
-                self.pointer.move((leg_start[0] + (leg_end[0] - leg_start[0]) * i // DRAG_STEPS,
-                                   leg_start[1] + (leg_end[1] - leg_start[1]) * i // DRAG_STEPS))
-        self.pointer.mouse_up()
+        else:
+            self.pointer.drag(on_screen.point(*start), on_screen.point(*end), via=on_screen.point(*via))
 
     def press_mouse(self, dialog, point):
         self.pointer.mouse_down(self.dialog(dialog).point(*point))
