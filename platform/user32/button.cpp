@@ -5,7 +5,9 @@
 // parent WM_COMMAND with BN_CLICKED (wParam MAKEWPARAM(id, BN_CLICKED),
 // lParam the button's handle).  Letting go elsewhere, or losing the
 // capture, clicks nothing.  Space works the same from the keyboard: down
-// pushes, up clicks.  The focused button is drawn with the heavy outline of
+// pushes, up clicks.  Space let go while the mouse holds the button down
+// clicks it there and then and ends the mouse's press, so that letting go
+// of the mouse afterwards clicks nothing more.  The focused button is drawn with the heavy outline of
 // the default button and a dotted focus rectangle.  Other button styles
 // (check boxes, radio buttons, group boxes) are drawn and act as push
 // buttons.
@@ -78,15 +80,18 @@ LRESULT CALLBACK buttonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
 
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !b.mouseTracking) {
+        if (wParam == VK_SPACE) {
             b.spaceHeld = true;
             setPushed(*w, true);
         }
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE && b.spaceHeld) {
+            const bool mouseToo = b.mouseTracking;
             b.spaceHeld = false;
+            b.mouseTracking = false;
             setPushed(*w, false);
+            if (mouseToo) ReleaseCapture();
             clicked(h);
         }
         return 0;

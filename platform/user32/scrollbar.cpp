@@ -11,7 +11,10 @@
 //   trough pressed      SB_PAGELEFT / SB_PAGERIGHT, repeating the same way
 //                       while the pointer stays on that side of the thumb
 //   thumb dragged       SB_THUMBTRACK for every move that changes the
-//                       position, SB_THUMBPOSITION where it is let go
+//                       position, SB_THUMBPOSITION where it is let go; a
+//                       pointer taken further across the bar than
+//                       kThumbBandBars times its thickness puts the thumb
+//                       back where the drag began, until it comes back
 //   every action        ends with SB_ENDSCROLL (at the release, or when the
 //                       capture is lost)
 //   keys (focused)      arrows SB_LINELEFT / SB_LINERIGHT, Page Up / Down
@@ -30,6 +33,12 @@ namespace {
 
 constexpr UINT kRepeatTimer = 1;
 
+// How far across a bar, in its own thicknesses beyond either edge, the
+// pointer may go while it drags the thumb: further out the drag is
+// abandoned for as long as it stays there, and the thumb stands where it
+// was grabbed.
+constexpr int kThumbBandBars = 8;
+
 enum class ScrollPart { None, LineLeft, LineRight, PageLeft, PageRight, Thumb };
 
 struct ScrollBarState : ClassState {
@@ -40,6 +49,7 @@ struct ScrollBarState : ClassState {
     Point cursor;                            // last mouse position, client pixels
     int grabOffset = 0;                      // cursor x minus thumb left at the grab
     int trackPosition = 0;                   // where a dragged thumb stands
+    int grabPosition = 0;                    // where the thumb stood at the grab
     bool keyHeld = false;                    // a scrolling key is down
 };
 
@@ -131,6 +141,7 @@ void press(HWND h, Point at) {
     if (part == ScrollPart::Thumb) {
         s.grabOffset = at.x - thumbLeft(g, s, s.position);
         s.trackPosition = s.position;
+        s.grabPosition = s.position;
         return;
     }
     SetTimer(h, kRepeatTimer, kScrollFirstDelayMs, nullptr);
@@ -155,7 +166,9 @@ void drag(Window &w, Point at) {
     invalidate(w.handle);
     if (s.tracking != ScrollPart::Thumb) return;
     Geometry g = geometryOf(w);
-    int position = positionAt(g, s, at.x - s.grabOffset);
+    const int band = kThumbBandBars * g.height;
+    const bool inBand = at.y >= -band && at.y < g.height + band;
+    int position = inBand ? positionAt(g, s, at.x - s.grabOffset) : s.grabPosition;
     if (position == s.trackPosition) return;
     s.trackPosition = position;
     notify(w.handle, SB_THUMBTRACK, position);

@@ -92,6 +92,14 @@ def start_xvfb(size=SCREEN, extra_args=()):
     return proc, ":" + number.decode().strip()
 
 
+def path(start, end, steps, via=None):
+    """The points a drag moves through after its start: steps to end, or
+    steps to via and as many on to end."""
+    legs = [(start, end)] if via is None else [(start, via), (via, end)]
+    return [(a[0] + (b[0] - a[0]) * i // steps, a[1] + (b[1] - a[1]) * i // steps)
+            for a, b in legs for i in range(1, steps + 1)]
+
+
 class XDesktop:
     """An Xvfb screen, and a person's mouse and keyboard on it."""
 
@@ -140,15 +148,26 @@ class XDesktop:
         self.xdotool("mousemove", first[0], first[1], "click", 1, "sleep", apart_ms / 1000.0,
                      "mousemove", second[0], second[1], "click", 1)
 
-    def drag(self, start, end, steps=8):
-        """Presses the left button at start, moves to end in steps at a
-        hand's pace, lets go there."""
+    def drag(self, start, end, steps=8, via=None):
+        """Presses the left button at start, moves to end (by way of via,
+        if given) in steps at a hand's pace, lets go there."""
         self.xdotool("mousemove", start[0], start[1], "mousedown", 1)
-        for i in range(1, steps + 1):
+        for point in path(start, end, steps, via):
             time.sleep(0.03)  # the pace of a hand, not a wait for anything
-            self.xdotool("mousemove", start[0] + (end[0] - start[0]) * i // steps,
-                         start[1] + (end[1] - start[1]) * i // steps)
+            self.xdotool("mousemove", point[0], point[1])
         self.xdotool("mouseup", 1)
+
+    def mouse_down(self, point):
+        """The left button pressed at point and held down."""
+        self.xdotool("mousemove", point[0], point[1], "mousedown", 1)
+
+    def mouse_up(self):
+        self.xdotool("mouseup", 1)
+
+    def hold_key(self, name, ms):
+        """One key held down ms, the server's own repeat going on meanwhile,
+        then let go."""
+        self.xdotool("keydown", name, "sleep", ms / 1000.0, "keyup", name)
 
     def key(self, *names):
         """xdotool key names: space, Return, Tab, shift+Tab, alt+F4, h ..."""

@@ -13,7 +13,7 @@ enum class StepKind {
     ClickIconTwice,  // apartMs apart, the second (offX, offY) pixels off
     RightClick,      // on the icon, or on a dialog's caption
     Click,           // at (x, y) in the dialog's units
-    Drag,            // from (x, y) to (toX, toY), dialog units
+    Drag,            // from (x, y), by (viaX, viaY) if via, to (toX, toY), dialog units
     ClickMenu,       // the open popup's item showing text
     Press,           // keys, in turn
     Screenshot,      // nothing to take here
@@ -30,6 +30,10 @@ enum class StepKind {
     ExpectNoMenu,
     ExpectIconMoved,  // (offX, offY) pixels from its place before the first DragIcon
     ClickControl,     // at (x, y) in the dialog's units, button, count times
+    PressMouse,       // the left button pressed at (x, y) in the dialog's units, held
+    ReleaseMouse,     // the held button let go where the pointer is
+    Hold,             // keys[0] held down holdMs, then let go
+    Wait,             // holdMs go by
 };
 
 struct JourneyKey {
@@ -45,6 +49,8 @@ struct JourneyStep {
     bool icon = false;        // the window is the program's icon
     int control = 0;
     int x = 0, y = 0, toX = 0, toY = 0;
+    bool via = false;
+    int viaX = 0, viaY = 0;
     JourneyKey keys[kMaxJourneyKeys] = {};
     int keyCount = 0;
     const char *text = "";
@@ -53,6 +59,7 @@ struct JourneyStep {
     int left = 0, bottom = 0;
     int apartMs = 0, offX = 0, offY = 0;
     int button = 1, count = 1;
+    int holdMs = 0;
     const char *where = "";   // file:line
     const char *source = "";  // the step as written
 };

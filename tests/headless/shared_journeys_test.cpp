@@ -114,12 +114,21 @@ private:
     // Writes what the screen shows of the program's windows.
     std::string keepPicture(const char *label);
     host::Point iconPoint();
+    // The pointer moved from one point to the other in steps, the button as it is.
+    void moveAlong(host::Point from, host::Point to) {
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+            host().move(host::Point{from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps});
+            settle();
+        }
+    }
     host::Point dialogPoint(HWND dialog, int x, int y);
     host::Point captionPoint(HWND dialog);
     std::string heardSoFar();
 
     size_t tonesExpected_ = 0;
     std::optional<host::Point> iconBeforeDrag_;  // its corner, before the first drag
+    std::optional<host::Point> heldAt_;          // where the left button is held down
 };
 
 std::string SharedJourney::keepPicture(const char *label) {
@@ -224,10 +233,57 @@ std::string SharedJourney::play(const JourneyStep &step) {
         if (!shown(step)) return std::string("no window ") + step.window + " to click";
         click(dialogPoint(window(step), step.x, step.y));
         break;
-    case StepKind::Drag:
+    case StepKind::Drag: {
         if (!shown(step)) return std::string("no window ") + step.window + " to drag in";
-        drag(dialogPoint(window(step), step.x, step.y), dialogPoint(window(step), step.toX, step.toY), 8);
+        const host::Point from = dialogPoint(window(step), step.x, step.y);
+        const host::Point to = dialogPoint(window(step), step.toX, step.toY);
+        if (!step.via) {
+            drag(from, to, 8);
+            break;
+        }
+        const host::Point via = dialogPoint(window(step), step.viaX, step.viaY);
+        host().press(from);
+        settle();
+        moveAlong(from, via);
+        moveAlong(via, to);
+        host().release(to);
+        settle();
         break;
+    }
+    case StepKind::PressMouse:
+        if (!shown(step)) return std::string("no window ") + step.window + " to press on";
+        host().advance(1000);  // after a pause, as a person's
+        heldAt_ = dialogPoint(window(step), step.x, step.y);
+        host().press(*heldAt_);
+        settle();
+        break;
+    case StepKind::ReleaseMouse:
+        if (!heldAt_) return "no button is held down";
+        host().release(*heldAt_);
+        heldAt_.reset();
+        settle();
+        break;
+    case StepKind::Wait:
+        host().advance(static_cast<uint64_t>(step.holdMs));
+        settle();
+        break;
+    case StepKind::Hold: {
+        // The keyboard's own repeat, as a desktop's: a first repeat after
+        // its delay, then one every interval until the key is let go.
+        constexpr int kRepeatDelayMs = 500, kRepeatIntervalMs = 33;
+        const JourneyKey &k = step.keys[0];
+        host().keyDown(k.virtualKey, k.modifiers);
+        settle();
+        for (int held = 0, next = kRepeatDelayMs; next <= step.holdMs; next += kRepeatIntervalMs) {
+            host().advance(static_cast<uint64_t>(next - held));
+            held = next;
+            host().keyDown(k.virtualKey, k.modifiers, true);
+            settle();
+        }
+        host().keyUp(k.virtualKey, k.modifiers);
+        settle();
+        break;
+    }
     case StepKind::ClickMenu: {
         const winapi::WindowPicture *menu = shown::openMenu();
         if (!menu) return "no popup menu is open";

@@ -72,10 +72,13 @@ def save_png(path, picture):
                    input=np.ascontiguousarray(picture).tobytes(), check=True, timeout=60)
 
 
-def picture_differences(found, where):
+def picture_differences(found, where, excused=None):
     """Lines saying where a build's picture of a screenshot step differs
-    from the first build's that has one, scale by scale.  found is
-    {build: {step name: picture}}."""
+    from the first build's that has one, scale by scale, and notes of the
+    pictures a build says why it could not keep.  found is
+    {build: {step name: picture}}, excused {build: {step name: reason}}."""
+    excused = excused or {}
+    notes = []
     order = ["native", "headless", "web", "wayland"]
     lines = []
     for scale in sorted({scale_of(b) for b in found}):
@@ -85,6 +88,10 @@ def picture_differences(found, where):
         for name in names:
             have = [b for b in builds if name in found[b]]
             missing = [b for b in builds if name not in found[b]]
+            for build in [b for b in missing if name in excused.get(b, {})]:
+                notes.append("picture %s at scale %d: none from %s, which says why: %s"
+                             % (name, scale, results.title(build), excused[build][name]))
+                missing.remove(build)
             if missing:
                 lines.append("picture %s at scale %d: none from %s (only %s)"
                              % (name, scale, ", ".join(map(results.title, missing)), ", ".join(have)))
@@ -110,7 +117,7 @@ def picture_differences(found, where):
                 save_png(os.path.join(folder, "%s-%s.png" % (name, other)), b)
                 marked = np.where((a != b).any(axis=2)[..., None], np.array([255, 0, 255], np.uint8), a // 3)
                 save_png(os.path.join(folder, "%s-%s-vs-%s.png" % (name, other, first)), marked.astype(np.uint8))
-    return lines
+    return lines, notes
 
 
 def main():
@@ -122,7 +129,7 @@ def main():
     if args.headless:
         for scale in (1, 2):
             run_headless(args.headless, first, scale)
-    builds, found, where = {}, {}, {}
+    builds, found, where, excused = {}, {}, {}, {}
     for directory in args.results:
         read = results.read(directory)
         if not read:
@@ -133,6 +140,7 @@ def main():
             kept = pictures.read_build(directory, build)
             if kept:
                 found[build] = kept
+            excused[build] = pictures.read_excuses(directory, build)
     if not builds:
         return 1
     for build in builds:
@@ -148,9 +156,11 @@ def main():
         print("every build plays every journey alike")
     # Only this run's differences are kept.
     shutil.rmtree(os.path.join(first, "pictures", "differences"), ignore_errors=True)
-    shown = picture_differences(found, first)
+    shown, notes = picture_differences(found, first, excused)
     for line in shown:
         print("FIDELITY: " + line)
+    for line in notes:
+        print(line)
     counted = sum(len(p) for p in found.values())
     if not shown:
         print("every screenshot step shows the same picture on %s (%d pictures)"

@@ -1,7 +1,9 @@
 """A person's gestures for the journeys, the same on every build that runs
 in an X server: a build's runner mixes this in and gives it `pointer`
 (an object with click(x, y, button, repeat), click_twice(first, second,
-apart_ms) and drag(start, end) in the build's screen pixels), window_rect(name) and dialog(name)."""
+apart_ms), drag(start, end, via=None), mouse_down(point), mouse_up() and
+hold_key(name, ms), in the build's screen pixels), window_rect(name) and
+dialog(name)."""
 
 from tests.desktop import wheezle_tables as tables
 
@@ -34,6 +36,18 @@ class Gestures:
     def click_control(self, dialog, point, button, count):
         self.pointer.click(*self.dialog(dialog).point(*point), button=button, repeat=count)
 
-    def drag(self, dialog, start, end):
+    def drag(self, dialog, start, end, via=None):
         on_screen = self.dialog(dialog)
-        self.pointer.drag(on_screen.point(*start), on_screen.point(*end))
+        if via is None:
+            self.pointer.drag(on_screen.point(*start), on_screen.point(*end))
+        else:
+            self.pointer.drag(on_screen.point(*start), on_screen.point(*end), via=on_screen.point(*via))
+
+    def press_mouse(self, dialog, point):
+        self.pointer.mouse_down(self.dialog(dialog).point(*point))
+
+    def release_mouse(self):
+        self.pointer.mouse_up()
+
+    def hold(self, key, ms):
+        self.pointer.hold_key(key, ms)

@@ -31,10 +31,21 @@ in dialog units from the dialog's client origin.
                                      the other clicks, at the control's middle
     click DIALOG at X Y              a point of the dialog
     drag DIALOG from X Y to X Y      left button, at a hand's pace
+    drag DIALOG from X Y via X Y to X Y
+                                     the same, by way of a point between
+    press-mouse DIALOG ID            the left button pressed on the
+                                     control's middle and held down
+    press-mouse DIALOG at X Y        the same at a point of the dialog
+    release-mouse                    the held button let go where it is
     click menu TEXT                  an item of the open popup menu, as shown
                                      (the keyboard's own additions: Help, About)
     press KEY...                     xdotool names: space Return Escape Tab
                                      shift+Tab alt+space alt+F4 F10 h a c ...
+    hold KEY MS                      the key held down MS ms, long enough
+                                     for the keyboard's own repeat, then
+                                     let go
+    wait MS                          nothing done for MS ms (a button or a
+                                     key held goes on being held)
     screenshot LABEL                 a picture, where the build can take one
   What must follow
     expect window NAME | expect no window NAME
@@ -82,6 +93,7 @@ class Step(NamedTuple):
     control: Optional[int] = None
     point: Optional[tuple] = None  # dialog units
     to: Optional[tuple] = None  # dialog units, for a drag
+    via: Optional[tuple] = None  # dialog units, a drag's point between
     keys: tuple = ()
     text: Optional[str] = None  # a menu item as shown, a screenshot's label
     from_bottom: Optional[int] = None  # the menu item's place, 1 = the last
@@ -180,6 +192,32 @@ def parse_step(words, where, source):
         return make("drag", window=_window(w[1], where, DIALOGS),
                     point=(_number(w[3], where), _number(w[4], where)),
                     to=(_number(w[6], where), _number(w[7], where)))
+    if len(w) == 11 and w[0] == "drag" and w[2] == "from" and w[5] == "via" and w[8] == "to":
+        return make("drag", window=_window(w[1], where, DIALOGS),
+                    point=(_number(w[3], where), _number(w[4], where)),
+                    via=(_number(w[6], where), _number(w[7], where)),
+                    to=(_number(w[9], where), _number(w[10], where)))
+    if len(w) == 3 and w[0] == "press-mouse":
+        dialog = _window(w[1], where, DIALOGS)
+        ident = _control(dialog, w[2], where)
+        return make("press-mouse", window=dialog, control=ident,
+                    point=tables.TEMPLATES[dialog].control(ident).centre())
+    if len(w) == 5 and w[0] == "press-mouse" and w[2] == "at":
+        return make("press-mouse", window=_window(w[1], where, DIALOGS),
+                    point=(_number(w[3], where), _number(w[4], where)))
+    if len(w) == 2 and w[0] == "wait":
+        length = _number(w[1], where)
+        if length <= 0:
+            raise FormatError("%s: no wait of %d ms" % (where, length))
+        return make("wait", length=length)
+    if w == ["release-mouse"]:
+        return make("release-mouse")
+    if len(w) == 3 and w[0] == "hold":
+        key_code(w[1], where)
+        length = _number(w[2], where)
+        if length <= 0:
+            raise FormatError("%s: a key cannot be held %d ms" % (where, length))
+        return make("hold", keys=(w[1],), length=length)
     if len(w) >= 2 and w[0] == "press":
         for key in w[1:]:
             key_code(key, where)  # every name must be known to every build
@@ -236,7 +274,29 @@ def parse(text, filename):
     for journey in journeys:
         if not journey.steps:
             raise FormatError("%s: journey %s has no steps" % (journey.where, journey.name))
+    for journey in journeys:
+        _check_held_button(journey)
     return journeys
+
+
+def _check_held_button(journey):
+    """A button pressed is let go within its journey, and pressed once at a
+    time: every build's mouse must end the journey as it began."""
+    held = None
+    for step in journey.steps:
+        if step.kind == "press-mouse":
+            if held:
+                raise FormatError("%s: the button is held down already, since %s" % (step.where, held.where))
+            held = step
+        elif step.kind == "release-mouse":
+            if not held:
+                raise FormatError("%s: no button is held down" % step.where)
+            held = None
+        elif held and step.kind in ("drag", "drag-icon", "click", "click-control", "click-icon", "click-twice",
+                                    "double-click", "right-click", "click-menu"):
+            raise FormatError("%s: the mouse is busy holding its button since %s" % (step.where, held.where))
+    if held:
+        raise FormatError("%s: the button pressed here is never let go" % held.where)
 
 
 def load(directory=HERE):
@@ -257,7 +317,7 @@ def load(directory=HERE):
 MODIFIERS = {"shift": 1, "ctrl": 2, "alt": 4}  # host::Modifier's bits
 VIRTUAL_KEYS = {"space": 0x20, "Return": 0x0D, "Escape": 0x1B, "Tab": 0x09,
                 "Up": 0x26, "Down": 0x28, "Left": 0x25, "Right": 0x27,
-                "Home": 0x24, "End": 0x23, "F4": 0x73, "F10": 0x79}
+                "Home": 0x24, "End": 0x23, "Page_Up": 0x21, "Page_Down": 0x22, "F4": 0x73, "F10": 0x79}
 
 
 def key_code(name, where="?"):

@@ -21,6 +21,7 @@ KINDS = {
     "expect-tone": "ExpectTone", "expect-exit": "ExpectExit", "expect-ticking": "ExpectTicking",
     "click-icon": "ClickIcon", "click-control": "ClickControl", "drag-icon": "DragIcon", "expect-menu": "ExpectMenu",
     "expect-no-menu": "ExpectNoMenu", "expect-icon-moved": "ExpectIconMoved",
+    "press-mouse": "PressMouse", "release-mouse": "ReleaseMouse", "hold": "Hold", "wait": "Wait",
 }
 
 
@@ -39,6 +40,8 @@ def step_initializer(step):
         fields.append(".x = %d, .y = %d" % step.point)
     if step.to:
         fields.append(".toX = %d, .toY = %d" % step.to)
+    if step.via:
+        fields.append(".via = true, .viaX = %d, .viaY = %d" % step.via)
     if step.keys:
         codes = [journeys.key_code(k, step.where) for k in step.keys]
         fields.append(".keys = {%s}" % ", ".join("{0x%02X, %d}" % c for c in codes))
@@ -57,6 +60,8 @@ def step_initializer(step):
         fields.append(".button = %d, .count = %d" % (step.button, step.count))
     if step.left is not None:
         fields.append(".left = %d, .bottom = %d" % (step.left, step.bottom))
+    if step.kind in ("hold", "wait"):
+        fields.append(".holdMs = %d" % step.length)
     fields.append(".where = %s" % c_string(step.where))
     fields.append(".source = %s" % c_string(step.source))
     return "    {%s}," % ", ".join(fields)

@@ -12,6 +12,8 @@ are not.
 Each build's runner writes its pictures into RESULTS/pictures/BUILD/, one
 file a step, named JOURNEY-LABEL.pic: the line "wheezle picture WIDTH
 HEIGHT\\n", then the RGB bytes row by row.  compare_builds.py reads them.
+A build that cannot keep a step's picture for a reason of its desktop
+writes JOURNEY-LABEL.none in its place, the reason as its text.
 """
 import os
 
@@ -48,7 +50,7 @@ def forget(results, build, journey):
     folder = directory(results, build)
     if os.path.isdir(folder):
         for name in os.listdir(folder):
-            if name.startswith(journey + "-") and name.endswith(".pic"):
+            if name.startswith(journey + "-") and name.endswith((".pic", ".none")):
                 os.remove(os.path.join(folder, name))
 
 
@@ -62,6 +64,26 @@ def write(results, build, journey, label, picture):
         f.write(np.ascontiguousarray(picture, dtype=np.uint8).tobytes())
     os.replace(path + ".new", path)
     return path
+
+
+def excuse(results, build, journey, label, reason):
+    """Says why the build keeps no picture of the step."""
+    folder = directory(results, build)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "%s-%s.none" % (journey, label)), "w") as f:
+        f.write(reason)
+
+
+def read_excuses(results, build):
+    """{(journey-label): why the build keeps no picture of it}."""
+    folder = directory(results, build)
+    found = {}
+    if os.path.isdir(folder):
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".none"):
+                with open(os.path.join(folder, name)) as f:
+                    found[name[:-5]] = f.read().strip()
+    return found
 
 
 def read(path):

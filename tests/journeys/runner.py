@@ -16,9 +16,12 @@ tests/x11/native_journeys.py hold the two desktop builds):
                                  a point of the dialog clicked count times
                                  in quick succession
     click(dialog, point)         point in dialog units of that dialog
-    drag(dialog, start, end)
+    drag(dialog, start, end, via)  via: a point between, or None
+    press_mouse(dialog, point)   the left button pressed there and held
+    release_mouse()              the held button let go where it is
     click_menu(text, from_bottom)  the open popup's item (1 = the last)
     press(keys)                  xdotool key names
+    hold(key, ms)                one key held down ms, then let go
     screenshot(label)            a picture of the screen, and (with a
                                  results directory) the program's windows'
                                  as pictures.py keeps them
@@ -126,7 +129,19 @@ class Player:
         self.build.click(step.window, step.point)
 
     def _drag(self, step):
-        self.build.drag(step.window, step.point, step.to)
+        self.build.drag(step.window, step.point, step.to, step.via)
+
+    def _press_mouse(self, step):
+        self.build.press_mouse(step.window, step.point)
+
+    def _release_mouse(self, step):
+        self.build.release_mouse()
+
+    def _wait(self, step):
+        time.sleep(step.length / 1000.0)
+
+    def _hold(self, step):
+        self.build.hold(step.keys[0], step.length)
 
     def _click_menu(self, step):
         self.build.click_menu(step.text, step.from_bottom)

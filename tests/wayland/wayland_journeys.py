@@ -49,10 +49,12 @@ class WaylandBuild(NativeBuild):
         super().__init__(program_path, desk, tmp, screenshots, results=results)
         self.sight = None
         self.known = {}  # name: rect, as last seen
+        self.button_held = False  # press-mouse came, release-mouse not yet
 
     def start(self, journey):
         self.journey = journey
         self.known = {}
+        self.button_held = False
         if journey:
             forget_screenshots(self.screenshots, journey.name)
             if self.results:
@@ -135,13 +137,28 @@ class WaylandBuild(NativeBuild):
         self.seen()
         return self.menus_seen[-1] if self.menus_seen else None
 
+    def press_mouse(self, dialog, point):
+        super().press_mouse(dialog, point)
+        self.button_held = True
+
+    def release_mouse(self):
+        super().release_mouse()
+        self.button_held = False
+
     def screenshot(self, label):
         # weston draws the pointer into its output, where the X server's
         # own pictures leave it out: out of the way, in the top right
-        # corner, where the program shows nothing.
-        self.desk.xdotool("mousemove", self.desk.size[0] - 1, 0)
+        # corner, where the program shows nothing.  A pointer that holds a
+        # button down stays, since moving it would change what it holds;
+        # the picture then shows it, and is not the program's alone.
+        held = self.button_held
+        if not held:
+            self.desk.xdotool("mousemove", self.desk.size[0] - 1, 0)
         screen = self.desk.screenshot(os.path.join(self.screenshots, "journey-%s-%s.png" % (self.journey.name, label)))
-        if self.results and label != "failure":
+        if self.results and label != "failure" and held:
+            pictures.excuse(self.results, self.name, self.journey.name, label,
+                            "weston draws the pointer, which holds a button down there, into the picture")
+        elif self.results and label != "failure":
             windows = list(self.seen().values()) + self.menus_seen
             pictures.write(self.results, self.name, self.journey.name, label, pictures.of_windows(screen, windows))
 

@@ -19,7 +19,7 @@ import time
 import numpy as np
 
 from tests.x11.desktop import check
-from tests.desktop.xdesktop import XDesktop
+from tests.desktop.xdesktop import XDesktop, path
 
 # A phone: an iPhone 12's or 13's or 14's viewport and scale.
 PHONE = (390, 844, 3)
@@ -80,16 +80,27 @@ class TouchScreen:
         time.sleep(max(0.0, apart_ms / 1000.0 - (time.monotonic() - started)))
         self.tap(*second)
 
-    def drag(self, start, end, steps=8):
+    def drag(self, start, end, steps=8, via=None):
         self._touch("touchStart", start)
-        for i in range(1, steps + 1):
+        for point in path(start, end, steps, via):
             time.sleep(0.03)  # the pace of a hand
-            self._touch("touchMove", (start[0] + (end[0] - start[0]) * i // steps,
-                                      start[1] + (end[1] - start[1]) * i // steps))
+            self._touch("touchMove", point)
+        self._touch("touchEnd")
+
+    def mouse_down(self, point):
+        # The page makes a finger held still the right button (touch.js),
+        # as a touch screen does: the left one is pressed only by a tap or
+        # a finger that moves.
+        check(False, "a finger held still is the right button; it cannot hold the left one down")
+
+    def mouse_up(self):
         self._touch("touchEnd")
 
     def key(self, *names):
         self.page.desk.key(*names)
+
+    def hold_key(self, name, ms):
+        self.page.desk.hold_key(name, ms)
 
     # ---- what the screen shows ----
 

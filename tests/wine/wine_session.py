@@ -345,9 +345,19 @@ class WineSession:
     def click_twice(self, first, second, apart_ms):
         self.desk.click_twice(self._screen(*first), self._screen(*second), apart_ms)
 
-    def drag(self, start, end, steps=6):
-        """Presses the left button at start, moves to end in steps, releases."""
-        self.desk.drag(self._screen(*start), self._screen(*end), steps)
+    def drag(self, start, end, steps=6, via=None):
+        """Presses the left button at start, moves to end (by way of via)
+        in steps, releases."""
+        self.desk.drag(self._screen(*start), self._screen(*end), steps, via and self._screen(*via))
+
+    def mouse_down(self, point):
+        self.desk.mouse_down(self._screen(*point))
+
+    def mouse_up(self):
+        self.desk.mouse_up()
+
+    def hold_key(self, name, ms):
+        self.desk.hold_key(name, ms)
 
     def keys(self, *names):
         self.desk.key(*names)
