@@ -71,6 +71,8 @@ class TouchBuild(WebBuild):
         for step in journey.steps:
             if step.button == 2:
                 return "a finger has no middle button: %s" % step.describe()
+            if step.kind == "press-mouse":
+                return "a finger held still is the right button: %s" % step.describe()
             if step.kind == "drag-icon" and max(map(abs, step.off)) <= touch_screen.SLOP_PX * self.scale:
                 return "a finger moved so little taps rather than drags: %s" % step.describe()
         return None
