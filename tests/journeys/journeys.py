@@ -118,6 +118,14 @@ class Journey(NamedTuple):
     steps: list
 
 
+def _at_control(w, where):
+    """The dialog, the control and its middle (dialog units) that
+    `STEP DIALOG ID` names."""
+    dialog = _window(w[1], where, DIALOGS)
+    ident = _control(dialog, w[2], where)
+    return dialog, ident, tables.TEMPLATES[dialog].control(ident).centre()
+
+
 def _number(word, step):
     if not re.fullmatch(r"-?\d+", word):
         raise FormatError("%s: %r is no number" % (step, word))
@@ -175,19 +183,14 @@ def parse_step(words, where, source):
             raise FormatError("%s: by the mouse only the keyboard's own items, %s" % (where, shown))
         return make("click-menu", text=text, from_bottom=len(shown) - shown.index(text))
     if len(w) == 3 and w[0] in CONTROL_CLICKS and w[1] in DIALOGS:
-        dialog = _window(w[1], where, DIALOGS)
-        ident = _control(dialog, w[2], where)
+        dialog, ident, point = _at_control(w, where)
         button, count = CONTROL_CLICKS[w[0]]
-        return make("click-control", window=dialog, control=ident, button=button, count=count,
-                    point=tables.TEMPLATES[dialog].control(ident).centre())
-    if len(w) == 3 and w[0] == "click":
-        dialog = _window(w[1], where, DIALOGS)
-        ident = _control(dialog, w[2], where)
-        return make("click", window=dialog, control=ident,
-                    point=tables.TEMPLATES[dialog].control(ident).centre())
-    if len(w) == 5 and w[0] == "click" and w[2] == "at":
-        return make("click", window=_window(w[1], where, DIALOGS),
-                    point=(_number(w[3], where), _number(w[4], where)))
+        return make("click-control", window=dialog, control=ident, button=button, count=count, point=point)
+    if len(w) == 3 and w[0] in ("click", "press-mouse"):
+        dialog, ident, point = _at_control(w, where)
+        return make(w[0], window=dialog, control=ident, point=point)
+    if len(w) == 5 and w[0] in ("click", "press-mouse") and w[2] == "at":
+        return make(w[0], window=_window(w[1], where, DIALOGS), point=(_number(w[3], where), _number(w[4], where)))
     if len(w) == 8 and w[0] == "drag" and w[2] == "from" and w[5] == "to":
         return make("drag", window=_window(w[1], where, DIALOGS),
                     point=(_number(w[3], where), _number(w[4], where)),
@@ -197,14 +200,6 @@ def parse_step(words, where, source):
                     point=(_number(w[3], where), _number(w[4], where)),
                     via=(_number(w[6], where), _number(w[7], where)),
                     to=(_number(w[9], where), _number(w[10], where)))
-    if len(w) == 3 and w[0] == "press-mouse":
-        dialog = _window(w[1], where, DIALOGS)
-        ident = _control(dialog, w[2], where)
-        return make("press-mouse", window=dialog, control=ident,
-                    point=tables.TEMPLATES[dialog].control(ident).centre())
-    if len(w) == 5 and w[0] == "press-mouse" and w[2] == "at":
-        return make("press-mouse", window=_window(w[1], where, DIALOGS),
-                    point=(_number(w[3], where), _number(w[4], where)))
     if len(w) == 2 and w[0] == "wait":
         length = _number(w[1], where)
         if length <= 0:
