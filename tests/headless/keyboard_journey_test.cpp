@@ -1,5 +1,10 @@
 // The keyboard dialog: what it holds, and playing it with the mouse and
-// from the keyboard.
+// from the keyboard, where the journeys (tests/journeys) cannot look: a
+// button's state (BM_GETSTATE), when each tone starts on the clock,
+// messages posted straight to the dialog, how often and where it is
+// presented.  What a person sees and hears there is the journeys'; the
+// keyboard's and Help's places, for one, are keyboard.journeys' and
+// menus.journeys' `expect placed` lines.
 #include <algorithm>
 
 #include "program_fixture.h"
@@ -123,31 +128,6 @@ TEST_F(KeyboardJourney, AKeySoundsOnReleaseOnlyWhenReleasedOnIt) {
     host().release(centre(GetDlgItem(dialog, 111)));
     settle();
     EXPECT_TRUE(newTones().empty());
-}
-
-TEST_F(KeyboardJourney, OpensJustAboveItsIconWhollyOnTheScreen) {
-    start();
-    RECT icon = screenRect(mainWindow());
-    HWND dialog = openKeyboard();
-    ASSERT_TRUE(dialog);
-    RECT r = screenRect(dialog);
-    POINT client{0, 0};
-    ClientToScreen(dialog, &client);
-    // The template's (6, 18) counts from the icon, the owner; the dialog is
-    // then moved up until its bottom edge is the screen's.
-    EXPECT_EQ(client.x, icon.left + across(6));
-    EXPECT_EQ(r.bottom, 768 - 3) << "a frame's width short of the screen's bottom";
-    EXPECT_LT(r.top, icon.top) << "it stands above the icon";
-
-    // Help counts from the keyboard's client area, and is moved up to lie
-    // on the screen too.
-    ASSERT_TRUE(chooseFromSystemMenu(dialog, "Help"));
-    HWND help = topLevel("Zib Button Accordion Help");
-    ASSERT_TRUE(help);
-    POINT helpClient{0, 0};
-    ClientToScreen(help, &helpClient);
-    EXPECT_EQ(helpClient.x, client.x + across(6));
-    EXPECT_EQ(screenRect(help).bottom, 768 - 3);
 }
 
 TEST_F(KeyboardJourney, TheFirstKeyHasTheFocusAndSpaceOrReturnPlaysTheFocusedKey) {
