@@ -67,7 +67,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-pa_sample_spec specAt(uint32_t rate) { return pa_sample_spec{PA_SAMPLE_S16LE, rate, 1}; }
+pa_sample_spec sampleFormatAt(uint32_t rate) { return pa_sample_spec{PA_SAMPLE_S16LE, rate, 1}; }
 // The stream's target latency: what the server keeps in the sink's own
 // buffer is about a quarter of it.  Tones go in whole regardless.
 constexpr uint32_t kTargetLatencyMs = 8;
@@ -200,14 +200,14 @@ PulseOutput::Readiness PulseOutput::ensureContext(Clock::time_point deadline) {
 bool PulseOutput::ensureStream(uint32_t rate, Clock::time_point deadline) {
     if (stream_ && streamRate_ != rate) dropStream();
     if (stream_) return true;
-    const pa_sample_spec spec = specAt(rate);
-    if (!pa_sample_spec_valid(&spec)) return false;
-    stream_ = pa_stream_new(context_, "tone", &spec, nullptr);
+    const pa_sample_spec format = sampleFormatAt(rate);
+    if (!pa_sample_spec_valid(&format)) return false;
+    stream_ = pa_stream_new(context_, "tone", &format, nullptr);
     if (!stream_) return false;
     streamRate_ = rate;
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
-    attributes.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &spec));
+    attributes.tlength = uint32_t(pa_usec_to_bytes(kTargetLatencyMs * PA_USEC_PER_MSEC, &format));
     attributes.prebuf = kStartAfterBytes;
     attributes.minreq = uint32_t(-1);
     attributes.fragsize = uint32_t(-1);
@@ -251,9 +251,9 @@ std::chrono::microseconds PulseOutput::stillToBeHeard(Clock::time_point deadline
     if (!timing) return {};
     // Once the stream has run empty, the sink has been playing what came
     // after the tone for as long as since_underrun says.
-    const pa_sample_spec spec = specAt(streamRate_);
+    const pa_sample_spec format = sampleFormatAt(streamRate_);
     const uint64_t since =
-        timing->playing || timing->since_underrun < 0 ? 0 : pa_bytes_to_usec(uint64_t(timing->since_underrun), &spec);
+        timing->playing || timing->since_underrun < 0 ? 0 : pa_bytes_to_usec(uint64_t(timing->since_underrun), &format);
     return plausible(timing->sink_usec > since ? timing->sink_usec - since : 0).value_or(std::chrono::microseconds{});
 }
 
